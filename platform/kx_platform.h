@@ -1,0 +1,5 @@
+#pragma once
+// The platform layer beneath the scene library: exceptions, streams and number text.
+#include "kx_exceptions.h"
+#include "kx_numtext.h"
+#include "kx_streams.h"
