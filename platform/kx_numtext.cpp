@@ -1,5 +1,6 @@
 #include "kx_numtext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -38,6 +39,17 @@ std::int64_t Saturate(double v) {
 std::string FloatToText(float Value) { return ShortestText(Value); }
 std::string FloatToText(double Value) { return ShortestText(Value); }
 std::string IntToText(std::int64_t Value) { return std::to_string(Value); }
+
+std::string FloatToFixedText(double Value, int Decimals) {
+  if (std::isnan(Value)) return "Nan";
+  if (std::isinf(Value)) return Value > 0 ? "+Inf" : "-Inf";
+  // 309 integer digits at most for a double, plus sign, point and the decimals.
+  std::string buf(static_cast<std::size_t>(320 + std::max(Decimals, 0)), '\0');
+  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), Value, std::chars_format::fixed,
+                         std::max(Decimals, 0));
+  buf.resize(static_cast<std::size_t>(r.ptr - buf.data()));
+  return buf;
+}
 
 bool TryTextToInt(std::string_view Text, std::int64_t& Value) {
   std::string_view s = Trimmed(Text);

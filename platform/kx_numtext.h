@@ -10,6 +10,8 @@ namespace kx {
 std::string FloatToText(float Value);
 std::string FloatToText(double Value);
 std::string IntToText(std::int64_t Value);
+// Fixed notation with exactly Decimals digits after the ".", never the locale's separator.
+std::string FloatToFixedText(double Value, int Decimals);
 
 // Decimal (optional sign), or hexadecimal after "$" or "0x". Surrounding spaces are allowed.
 bool TryTextToInt(std::string_view Text, std::int64_t& Value);

@@ -1,0 +1,3 @@
+#pragma once
+// The scene library's public interface.
+#include "kx_geometry.h"
