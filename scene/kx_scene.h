@@ -1,3 +1,4 @@
 #pragma once
 // The scene library's public interface.
+#include "kx_color.h"
 #include "kx_geometry.h"
