@@ -2,3 +2,4 @@
 // The scene library's public interface.
 #include "kx_color.h"
 #include "kx_geometry.h"
+#include "kx_pathdata.h"
