@@ -1,0 +1,37 @@
+#pragma once
+// The style file format (.sxsp): reading and writing one style record.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kx_streams.h"
+#include "kx_style_record.h"
+
+namespace kx {
+
+inline constexpr std::string_view StyleFileMagic = "SX_STYLE_FILE_4";
+// Larger pictures, and larger files, are refused by the reader and the writer alike.
+inline constexpr std::size_t MaxStylePictureBytes = std::size_t{16} << 20;
+inline constexpr std::size_t MaxStyleFileBytes = std::size_t{64} << 20;
+
+// A 32-bit little-endian length and that many bytes. The reader raises EReadError when the
+// length is negative or more than the stream holds.
+std::string ReadStr(TStream& Stream);
+void WriteStr(TStream& Stream, std::string_view Text);
+
+// Reads a whole style file from the stream's position. Nothing when the magic differs or any
+// part of the file is missing, negative or beyond its limits.
+std::optional<TkxStyleRecord> ReadStyleRecord(TStream& Stream);
+
+// Writes a complete style file: the same placement in all eight sections, the pictures (all but
+// the shadow) only in the seventh. Raises EWriteError for a picture over MaxStylePictureBytes.
+void WriteStyleRecord(TStream& Stream, const TkxStyleRecord& Record);
+
+// Reads a style file; nothing when it is not a regular file, cannot be read or is not a style.
+std::optional<TkxStyleRecord> LoadStyleRecordFile(const std::string& FileName);
+
+// Replaces the file atomically (see WriteFileAtomically).
+void SaveStyleRecordFile(const std::string& FileName, const TkxStyleRecord& Record);
+
+}  // namespace kx
