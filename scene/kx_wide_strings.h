@@ -1,0 +1,138 @@
+#pragma once
+// Lists of UTF-16 strings, each with an associated object (an untyped reference, not owned).
+// TkxWideStrings is the abstract list; TkxWideStringList keeps its entries in one array.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kx_streams.h"
+
+namespace kx {
+
+class TkxWideStrings {
+public:
+  TkxWideStrings() = default;
+  TkxWideStrings(const TkxWideStrings&) = delete;
+  TkxWideStrings& operator=(const TkxWideStrings&) = delete;
+  virtual ~TkxWideStrings() = default;
+
+  virtual int CompareItems(const std::u16string& S1, const std::u16string& S2) const;
+  virtual std::u16string GetString(int Index) const = 0;
+  virtual int GetCapacity() const;
+  virtual int GetCount() const = 0;
+  virtual void* GetObjectAt(int Index) const;
+  virtual std::u16string GetAllText() const;
+  virtual void PutString(int Index, const std::u16string& S);
+  virtual void PutObjectAt(int Index, void* Obj);
+  virtual void SetCapacity(int N);
+  virtual void SetAllText(const std::u16string& Text);
+  virtual void UpdateStateChanged(bool Updating);
+  virtual int AddObject(const std::u16string& S, void* Obj);
+  virtual void AddWideList(const TkxWideStrings& Strings);
+  virtual void Exchange(int Index1, int Index2);
+  virtual int IndexOf(const std::u16string& S) const;
+  // The first entry "Name=..." whose part before the first "=" equals Name.
+  virtual int IndexOfNamePart(const std::u16string& Name) const;
+  virtual void Insert(int Index, const std::u16string& S) = 0;
+  virtual void LoadFromFile(const std::string& FileName);
+  // Reads UTF-16 text after a byte-order mark (either order); raises EReadError for a stream
+  // without one, or one that is truncated, and then leaves the list as it was.
+  virtual void LoadFromStream(TStream& Stream);
+  virtual void Move(int CurIndex, int NewIndex);
+  virtual void SaveToFile(const std::string& FileName) const;
+  // Writes FF FE and the text as UTF-16LE, every line followed by CR LF.
+  virtual void SaveToStream(TStream& Stream) const;
+  virtual void SetText(const char16_t* P);
+  virtual void Sort();
+  virtual int Add(const std::u16string& S);
+  virtual void Delete(int Index);
+  virtual void Clear();
+
+  void BeginUpdate();
+  void EndUpdate();
+  void InsertObject(int Index, const std::u16string& S, void* Obj);
+  void Assign(const TkxWideStrings& Source);
+
+  // Convenience views over GetString and GetCount.
+  std::u16string operator[](int Index) const { return GetString(Index); }
+  int Count() const { return GetCount(); }
+
+  // Set directly by owners; setting them changes nothing by itself.
+  bool CaseSensitive = false;
+  bool Sorted = false;
+
+protected:
+  int UpdateCount() const { return updateCount_; }
+
+private:
+  int updateCount_ = 0;
+};
+
+// BeginUpdate on construction, EndUpdate on destruction.
+class TkxWideStringsUpdate {
+public:
+  explicit TkxWideStringsUpdate(TkxWideStrings& Strings) : strings_(Strings) { strings_.BeginUpdate(); }
+  ~TkxWideStringsUpdate() { strings_.EndUpdate(); }
+  TkxWideStringsUpdate(const TkxWideStringsUpdate&) = delete;
+  TkxWideStringsUpdate& operator=(const TkxWideStringsUpdate&) = delete;
+
+private:
+  TkxWideStrings& strings_;
+};
+
+// What Add does with a string already present in a sorted list.
+enum class TkxDuplicates { dupIgnore, dupAccept, dupError };
+
+class TkxWideStringList : public TkxWideStrings {
+public:
+  using TNotify = std::function<void(TkxWideStringList& Sender)>;
+
+  TkxWideStringList() = default;
+  ~TkxWideStringList() override;
+
+  int CompareItems(const std::u16string& S1, const std::u16string& S2) const override;
+  std::u16string GetString(int Index) const override;
+  int GetCapacity() const override { return capacity_; }
+  int GetCount() const override { return static_cast<int>(items_.size()); }
+  void* GetObjectAt(int Index) const override;
+  void PutString(int Index, const std::u16string& S) override;
+  void PutObjectAt(int Index, void* Obj) override;
+  void SetCapacity(int N) override;
+  void UpdateStateChanged(bool Updating) override;
+  void Exchange(int Index1, int Index2) override;
+  int IndexOf(const std::u16string& S) const override;
+  void Insert(int Index, const std::u16string& S) override;
+  void Sort() override;
+  int Add(const std::u16string& S) override;
+  void Delete(int Index) override;
+  void Clear() override;
+
+  virtual void Changed();
+  virtual void Changing();
+  // Bisection over the sorted entries; Index is where S is or would go.
+  virtual bool Find(const std::u16string& S, int& Index) const;
+  // The same over the objects taken as pointer-sized integers, larger values first.
+  virtual bool FindObject(const void* Value, int& Index) const;
+
+  TkxDuplicates Duplicates = TkxDuplicates::dupIgnore;
+  bool SortByObjects = false;
+  TNotify OnChange;
+  TNotify OnChanging;
+
+private:
+  struct Entry {
+    std::u16string S;
+    void* Obj = nullptr;
+  };
+
+  void CheckIndex(int Index) const;
+  void InsertItem(int Index, const std::u16string& S);
+  void Grow();
+  void QuickSortStrings(int L, int R);
+  void QuickSortObjects(int L, int R);
+
+  std::vector<Entry> items_;
+  int capacity_ = 0;
+};
+
+}  // namespace kx
