@@ -1,7 +1,11 @@
 #pragma once
-// The icon engine: style records and files, placement (crop, rotation, perspective) and the
-// style's pixel steps.
+// The icon engine: style records and files, placement (crop, rotation, perspective), the
+// style's pixel steps and the .icns and .ico writers.
 #include "kx_agg_renderer.h"
+#include "kx_icns.h"
+#include "kx_icns_rle.h"
+#include "kx_ico.h"
+#include "kx_icon_pixels.h"
 #include "kx_pixel_buffer.h"
 #include "kx_style_file.h"
 #include "kx_style_folder.h"

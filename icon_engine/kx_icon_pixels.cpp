@@ -1,0 +1,18 @@
+#include "kx_icon_pixels.h"
+
+#include <algorithm>
+
+namespace kx {
+
+std::uint32_t UnpremultiplyPixel(std::uint32_t Word) {
+  const std::uint32_t a = Word >> 24;
+  if (a == 255) return Word;
+  if (a == 0) return 0;
+  auto channel = [&](int shift) {
+    const std::uint32_t p = (Word >> shift) & 0xFF;
+    return std::min<std::uint32_t>(255, (p * 255 + a / 2) / a) << shift;
+  };
+  return (a << 24) | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace kx

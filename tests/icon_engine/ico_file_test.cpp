@@ -1,0 +1,178 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kx_ico.h"
+#include "kx_icon_pictures.h"
+#include "kx_platform.h"
+#include "kx_temp_folder.h"
+#include "kx_tool_run.h"
+
+namespace {
+
+using kx::test::IconPicture;
+using kx::test::PictureKind;
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t Le32(const Bytes& b, std::size_t at) {
+  return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) |
+         (std::uint32_t(b[at + 3]) << 24);
+}
+std::uint16_t Le16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
+
+Bytes ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Pictures {
+  explicit Pictures(PictureKind kind)
+      : p16(16, kind, 1), p32(32, kind, 2), p48(48, kind, 3), p64(64, kind, 4), p128(128, kind, 5),
+        p256(256, kind, 6) {}
+  IconPicture p16, p32, p48, p64, p128, p256;
+  void Write(const std::string& path) const {
+    kx::WriteIcoFile(p16.View(), p32.View(), p48.View(), p64.View(), p128.View(), p256.View(), path);
+  }
+};
+
+TEST(IcoFile, DirectoryBitmapsMasksAndPng) {
+  const Pictures pics(PictureKind::Translucent);
+  kx::TMemoryStream png;
+  ASSERT_TRUE(kx::EncodeIcoPng(pics.p256.View(), png));
+  const auto file = kx::BuildIcoFile(pics.p16.View(), pics.p32.View(), pics.p48.View(), pics.p64.View(),
+                                     pics.p128.View(), png);
+  const Bytes& b = file->Bytes();
+  const auto pngSize = static_cast<std::uint32_t>(png.GetSize());
+  ASSERT_EQ(b.size(), 98566u + pngSize + 1128u);
+  EXPECT_EQ(Le16(b, 0), 0);
+  EXPECT_EQ(Le16(b, 2), 1);
+  EXPECT_EQ(Le16(b, 4), 6);
+
+  // Each bitmap is its 40-byte header, N rows of N x 4 bytes and an AND mask of N rows padded
+  // to 32 bits.
+  const struct {
+    int n;
+    std::uint32_t bytes, offset;
+    const IconPicture* pic;
+  } entries[] = {{32, 4264, 102, &pics.p32},       {48, 9640, 4366, &pics.p48},
+                 {64, 16936, 14006, &pics.p64},    {128, 67624, 30942, &pics.p128},
+                 {256, pngSize, 98566, nullptr},   {16, 1128, 98566 + pngSize, &pics.p16}};
+  for (int i = 0; i < 6; ++i) {
+    const auto& e = entries[i];
+    const std::size_t at = 6 + 16 * i;
+    EXPECT_EQ(b[at], e.n == 256 ? 0 : e.n) << e.n;
+    EXPECT_EQ(b[at + 1], e.n == 256 ? 0 : e.n) << e.n;
+    EXPECT_EQ(b[at + 2], 0) << e.n;
+    EXPECT_EQ(b[at + 3], 0) << e.n;
+    EXPECT_EQ(Le16(b, at + 4), 1) << e.n;
+    EXPECT_EQ(Le16(b, at + 6), 32) << e.n;
+    EXPECT_EQ(Le32(b, at + 8), e.bytes) << e.n;
+    EXPECT_EQ(Le32(b, at + 12), e.offset) << e.n;
+    if (e.pic == nullptr) {
+      EXPECT_TRUE(std::equal(png.Bytes().begin(), png.Bytes().end(), b.begin() + e.offset));
+      continue;
+    }
+    const std::size_t h = e.offset;
+    const std::uint32_t header[] = {40, std::uint32_t(e.n), std::uint32_t(2 * e.n)};
+    for (int f = 0; f < 3; ++f) EXPECT_EQ(Le32(b, h + 4 * f), header[f]) << e.n;
+    EXPECT_EQ(Le16(b, h + 12), 1) << e.n;
+    EXPECT_EQ(Le16(b, h + 14), 32) << e.n;
+    EXPECT_EQ(Le32(b, h + 16), 0u) << e.n;
+    EXPECT_EQ(Le32(b, h + 20), std::uint32_t(e.n * e.n * 4)) << e.n;
+    for (int f = 24; f < 40; f += 4) EXPECT_EQ(Le32(b, h + f), 0u) << e.n;
+    // Bottom row first, straight B, G, R, A.
+    for (int row = 0; row < e.n; ++row)
+      for (int x = 0; x < e.n; ++x) {
+        const std::uint32_t stored = Le32(b, h + 40 + (static_cast<std::size_t>(row) * e.n + x) * 4);
+        ASSERT_EQ(stored, e.pic->Straight(x, e.n - 1 - row)) << e.n << " row " << row << " x " << x;
+      }
+    const std::size_t mask = h + 40 + static_cast<std::size_t>(e.n) * e.n * 4;
+    const std::size_t maskEnd = h + e.bytes;
+    EXPECT_EQ(maskEnd - mask, static_cast<std::size_t>(e.n) * ((e.n + 31) / 32) * 4) << e.n;
+    EXPECT_TRUE(std::all_of(b.begin() + mask, b.begin() + maskEnd, [](std::uint8_t v) { return v == 0; })) << e.n;
+  }
+}
+
+TEST(IcoFile, PngEntryIsAStraightColourPng) {
+  const IconPicture pic(256, PictureKind::Translucent, 3);
+  kx::TMemoryStream png;
+  ASSERT_TRUE(kx::EncodeIcoPng(pic.View(), png));
+  kx::test::TempFolder dir;
+  png.SaveToFile(dir.File("big.png"));
+  const auto loaded = kx::test::LoadPicture(dir.File("big.png"));
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(kx::test::FirstDifference(*loaded, pic), "");
+  kx::TMemoryStream none;
+  EXPECT_FALSE(kx::EncodeIcoPng(kx::TkxIconPixels{}, none));
+  EXPECT_EQ(none.GetSize(), 0);
+}
+
+TEST(IcoFile, CheckerListsAndExtractsEveryImage) {
+  if (!kx::test::HaveTool("icotool", "icoutils")) return;
+  for (PictureKind kind : {PictureKind::Opaque, PictureKind::Translucent}) {
+    const Pictures pics(kind);
+    kx::test::TempFolder dir;
+    const std::string path = dir.File("icon.ico");
+    pics.Write(path);
+
+    const auto list = kx::test::RunTool({"icotool", "-l", path});
+    ASSERT_TRUE(list.Started) << list.Err;
+    EXPECT_EQ(list.ExitStatus, 0);
+    EXPECT_EQ(list.Err, "") << "icotool complains";
+    const int order[] = {32, 48, 64, 128, 256, 16};
+    std::string expected;
+    for (int i = 0; i < 6; ++i) {
+      const std::string n = std::to_string(order[i]);
+      expected += "--icon --index=" + std::to_string(i + 1) + " --width=" + n + " --height=" + n +
+                  " --bit-depth=32 --palette-size=0\n";
+    }
+    EXPECT_EQ(list.Out, expected);
+
+    const std::string out = dir.File("out");
+    std::filesystem::create_directory(out);
+    const auto extract = kx::test::RunTool({"icotool", "-x", "-o", out, path});
+    EXPECT_EQ(extract.ExitStatus, 0) << extract.Err;
+    EXPECT_EQ(extract.Err, "") << "icotool complains";
+    const IconPicture* pictures[] = {&pics.p32, &pics.p48, &pics.p64, &pics.p128, &pics.p256, &pics.p16};
+    for (int i = 0; i < 6; ++i) {
+      const std::string n = std::to_string(order[i]);
+      const std::string name = "icon_" + std::to_string(i + 1) + "_" + n + "x" + n + "x32.png";
+      const auto loaded = kx::test::LoadPicture(out + "/" + name);
+      ASSERT_TRUE(loaded.has_value()) << name;
+      EXPECT_EQ(kx::test::FirstDifference(*loaded, *pictures[i]), "") << name;
+    }
+  }
+}
+
+TEST(IcoFile, WrongSizesAreRefusedAndFailuresLeaveNoFile) {
+  const Pictures pics(PictureKind::Opaque);
+  kx::test::TempFolder dir;
+  const std::string path = dir.File("icon.ico");
+  std::ofstream(path) << "an older file";
+  EXPECT_THROW(kx::WriteIcoFile(pics.p16.View(), pics.p32.View(), pics.p48.View(), pics.p64.View(),
+                                pics.p64.View(), pics.p256.View(), path),
+               kx::EInvalidOperation);
+  EXPECT_THROW(kx::WriteIcoFile(pics.p16.View(), pics.p32.View(), pics.p48.View(), pics.p64.View(),
+                                pics.p128.View(), pics.p128.View(), path),
+               kx::EInvalidOperation);
+  const Bytes old = {'a', 'n', ' ', 'o', 'l', 'd', 'e', 'r', ' ', 'f', 'i', 'l', 'e'};
+  EXPECT_EQ(ReadFileBytes(path), old);
+
+  pics.Write(path);
+  const Bytes written = ReadFileBytes(path);
+  ASSERT_GE(written.size(), 102u);
+  EXPECT_EQ(written.size(), 98566u + Le32(written, 6 + 16 * 4 + 8) + 1128u);
+
+  const std::string missing = dir.File("no such folder/icon.ico");
+  EXPECT_THROW(pics.Write(missing), kx::EFCreateError);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_THAT(dir.Names(), testing::ElementsAre("icon.ico"));
+}
+
+}  // namespace
