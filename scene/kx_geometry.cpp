@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 
 #include "kx_exceptions.h"
@@ -227,10 +228,21 @@ float DotTextToFloat(const std::string& S) {
   return static_cast<float>(d);
 }
 
-std::string RectToText(const TkxRect& R) {
-  return "(" + FloatToDotText(R.Left) + "," + FloatToDotText(R.Top) + "," + FloatToDotText(R.Right) + "," +
-         FloatToDotText(R.Bottom) + ")";
+namespace {
+
+std::string Bracketed(std::initializer_list<float> Values) {
+  std::string s = "(";
+  for (float v : Values) {
+    if (s.size() > 1) s += ',';
+    s += FloatToDotText(v);
+  }
+  s += ')';
+  return s;
 }
+
+}  // namespace
+
+std::string RectToText(const TkxRect& R) { return Bracketed({R.Left, R.Top, R.Right, R.Bottom}); }
 
 namespace {
 
@@ -260,7 +272,7 @@ TkxRect TextToRect(const std::string& S) {
   return RectOf(v[0], v[1], v[2], v[3]);
 }
 
-std::string PointToText(const TkxPoint& P) { return "(" + FloatToDotText(P.X) + "," + FloatToDotText(P.Y) + ")"; }
+std::string PointToText(const TkxPoint& P) { return Bracketed({P.X, P.Y}); }
 
 TkxPoint TextToPoint(const std::string& S) {
   float v[2];
