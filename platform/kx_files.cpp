@@ -53,11 +53,13 @@ bool WriteAll(int Fd, const void* Bytes, std::size_t Count) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& FileName, std::size_t MaxBytes) {
-  // Opened without blocking and checked on the open descriptor, so a pipe never stalls the
-  // caller and the entry cannot be swapped between the check and the read.
+  // Anything but a regular file is refused before it is opened (opening a device can act on
+  // it); the check is repeated on the descriptor, opened without blocking, in case the entry
+  // was swapped in between.
+  struct stat info {};
+  if (::stat(FileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   FileDescriptor fd(::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.Get() < 0) return std::nullopt;
-  struct stat info {};
   if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > MaxBytes) return std::nullopt;
 
