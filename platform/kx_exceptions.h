@@ -25,6 +25,9 @@ KX_DECLARE_EXCEPTION(EFOpenError, EStreamError)
 KX_DECLARE_EXCEPTION(EFCreateError, EStreamError)
 KX_DECLARE_EXCEPTION(EClassNotFound, Exception)
 KX_DECLARE_EXCEPTION(EInvalidOperation, Exception)
+KX_DECLARE_EXCEPTION(EPropertyError, Exception)
+KX_DECLARE_EXCEPTION(EComponentError, Exception)
+KX_DECLARE_EXCEPTION(EFilerError, EStreamError)
 
 #undef KX_DECLARE_EXCEPTION
 
