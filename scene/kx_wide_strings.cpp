@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "kx_class_builder.h"
+#include "kx_class_registry.h"
 #include "kx_exceptions.h"
 
 namespace kx {
@@ -49,6 +51,11 @@ bool IsLineBreak(char16_t c) {
 }  // namespace
 
 // ---- TkxWideStrings
+
+KX_IMPLEMENT_CLASS(TkxWideStrings) {}
+KX_IMPLEMENT_CLASS(TkxWideStringList) {}
+
+void RegisterWideStringClasses() { RegisterClasses<TkxWideStrings, TkxWideStringList>(); }
 
 int TkxWideStrings::CompareItems(const std::u16string&, const std::u16string&) const { return 0; }
 int TkxWideStrings::GetCapacity() const { return GetCount(); }
@@ -222,11 +229,16 @@ void TkxWideStrings::InsertObject(int Index, const std::u16string& S, void* Obj)
   PutObjectAt(Index, Obj);
 }
 
-void TkxWideStrings::Assign(const TkxWideStrings& Source) {
-  if (&Source == this) return;
+void TkxWideStrings::Assign(const TPersistent* Source) {
+  const auto* strings = dynamic_cast<const TkxWideStrings*>(Source);
+  if (strings == nullptr) {
+    inherited::Assign(Source);
+    return;
+  }
+  if (strings == this) return;
   TkxWideStringsUpdate update(*this);
   Clear();
-  AddWideList(Source);
+  AddWideList(*strings);
 }
 
 // ---- TkxWideStringList
@@ -354,11 +366,11 @@ void TkxWideStringList::Clear() {
 }
 
 void TkxWideStringList::Changed() {
-  if (UpdateCount() == 0 && OnChange) OnChange(*this);
+  if (UpdateCount() == 0 && OnChange) OnChange(this);
 }
 
 void TkxWideStringList::Changing() {
-  if (UpdateCount() == 0 && OnChanging) OnChanging(*this);
+  if (UpdateCount() == 0 && OnChanging) OnChanging(this);
 }
 
 bool TkxWideStringList::Find(const std::u16string& S, int& Index) const {
