@@ -14,4 +14,5 @@
 #include "kx_rtti.h"
 #include "kx_sets.h"
 #include "kx_streams.h"
+#include "kx_string_list.h"
 #include "kx_value.h"

@@ -7,6 +7,7 @@
 #include "kx_class_builder.h"
 #include "kx_class_registry.h"
 #include "kx_exceptions.h"
+#include "kx_value.h"
 
 namespace kx {
 
@@ -102,6 +103,12 @@ int TkxWideStrings::AddObject(const std::u16string& S, void* Obj) {
   const int i = Add(S);
   PutObjectAt(i, Obj);
   return i;
+}
+
+void TkxWideStrings::AddList(const TStringList& Strings) {
+  TkxWideStringsUpdate update(*this);
+  const int n = Strings.Count();
+  for (int i = 0; i < n; ++i) AddObject(Utf8ToUtf16(Strings.Get(i)), Strings.GetObjectAt(i));
 }
 
 void TkxWideStrings::AddWideList(const TkxWideStrings& Strings) {
@@ -230,15 +237,36 @@ void TkxWideStrings::InsertObject(int Index, const std::u16string& S, void* Obj)
 }
 
 void TkxWideStrings::Assign(const TPersistent* Source) {
-  const auto* strings = dynamic_cast<const TkxWideStrings*>(Source);
-  if (strings == nullptr) {
-    inherited::Assign(Source);
+  if (const auto* strings = dynamic_cast<const TkxWideStrings*>(Source)) {
+    if (strings == this) return;
+    TkxWideStringsUpdate update(*this);
+    Clear();
+    AddWideList(*strings);
     return;
   }
-  if (strings == this) return;
-  TkxWideStringsUpdate update(*this);
-  Clear();
-  AddWideList(*strings);
+  if (const auto* list = dynamic_cast<const TStringList*>(Source)) {
+    TkxWideStringsUpdate update(*this);
+    Clear();
+    AddList(*list);
+    return;
+  }
+  inherited::Assign(Source);
+}
+
+void TkxWideStrings::AssignTo(TPersistent* Dest) const {
+  auto* list = dynamic_cast<TStringList*>(Dest);
+  if (list == nullptr) {
+    inherited::AssignTo(Dest);
+    return;
+  }
+  struct Update {
+    TStringList& l;
+    explicit Update(TStringList& L) : l(L) { l.BeginUpdate(); }
+    ~Update() { l.EndUpdate(); }
+  } update(*list);
+  list->Clear();
+  const int n = GetCount();
+  for (int i = 0; i < n; ++i) list->AddObject(Utf16ToUtf8(GetString(i)), GetObjectAt(i));
 }
 
 // ---- TkxWideStringList

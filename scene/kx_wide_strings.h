@@ -7,6 +7,7 @@
 #include "kx_events.h"
 #include "kx_persistent.h"
 #include "kx_streams.h"
+#include "kx_string_list.h"
 
 namespace kx {
 
@@ -26,6 +27,8 @@ class TkxWideStrings : public TPersistent {
   virtual void SetAllText(const std::u16string& Text);
   virtual void UpdateStateChanged(bool Updating);
   virtual int AddObject(const std::u16string& S, void* Obj);
+  // Each 8-bit (UTF-8) string converted to UTF-16, added with its object.
+  virtual void AddList(const TStringList& Strings);
   virtual void AddWideList(const TkxWideStrings& Strings);
   virtual void Exchange(int Index1, int Index2);
   virtual int IndexOf(const std::u16string& S) const;
@@ -49,7 +52,8 @@ class TkxWideStrings : public TPersistent {
   void BeginUpdate();
   void EndUpdate();
   void InsertObject(int Index, const std::u16string& S, void* Obj);
-  // From another wide-string list: its strings and objects replace this list's.
+  // From another wide-string list, or a platform string list (converted to UTF-16): its strings
+  // and objects replace this list's.
   void Assign(const TPersistent* Source) override;
 
   // Convenience views over GetString and GetCount.
@@ -61,6 +65,8 @@ class TkxWideStrings : public TPersistent {
   bool Sorted = false;
 
 protected:
+  // Into a platform string list: the strings converted to UTF-8, with their objects.
+  void AssignTo(TPersistent* Dest) const override;
   int UpdateCount() const { return updateCount_; }
 
 private:

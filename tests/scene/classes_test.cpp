@@ -479,6 +479,38 @@ TEST(WideStringList, AssignAndStreamingRegistration) {
   EXPECT_EQ(LinesOf(*static_cast<TkxWideStringList*>(made.get())), (Lines{u"a", u"b"}));
 }
 
+TEST(WideStringList, ConvertsToAndFromThePlatformStringList) {
+  kx::TStringList narrow;
+  int a = 0, b = 0;
+  narrow.AddObject("plain", &a);
+  narrow.AddObject("caf\xC3\xA9 \xF0\x9F\x98\x80", &b);  // UTF-8
+  narrow.Add("bad \xFF byte");
+
+  TkxWideStringList wide;
+  wide.Add(u"gone");
+  wide.Assign(&narrow);
+  EXPECT_EQ(LinesOf(wide), (Lines{u"plain", u"caf\u00E9 \U0001F600", u"bad \uFFFD byte"}));
+  EXPECT_EQ(wide.GetObjectAt(1), &b);
+
+  wide.AddList(narrow);
+  EXPECT_EQ(wide.GetCount(), 6);
+  EXPECT_EQ(wide.GetObjectAt(3), &a);
+
+  TkxWideStringList back;
+  back.AddObject(u"\u00FCber", &a);
+  back.Add(u"lone \xD800 surrogate");
+  kx::TStringList out;
+  out.Add("gone");
+  out.Assign(&back);  // through the wide list's assign-to
+  ASSERT_EQ(out.Count(), 2);
+  EXPECT_EQ(out.Get(0), "\xC3\xBC" "ber");
+  EXPECT_EQ(out.Get(1), "lone \xEF\xBF\xBD surrogate");
+  EXPECT_EQ(out.GetObjectAt(0), &a);
+
+  EXPECT_THROW(wide.Assign(nullptr), kx::EConvertError);
+  EXPECT_EQ(wide.GetCount(), 6);
+}
+
 // ---- the file form
 
 class WideStringFiles : public ::testing::Test {
