@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kx_canvas_cairo.h"
 #include "kx_icns.h"
 #include "kx_icns_rle_decode.h"
 #include "kx_icon_pictures.h"
@@ -96,9 +97,15 @@ struct Pictures {
   std::unique_ptr<kx::TMemoryStream> Build() const {
     return kx::BuildIcnsFile(p16.View(), p32.View(), p48.View(), p128.View(), p256.View());
   }
+  // Writes the previews as bitmaps of their own sizes, which the writer draws 1:1.
   void Write(const std::string& path) const {
-    kx::WriteIcnsFile(p16.View(), p32.View(), p48.View(), p128.View(), p256.View(), path);
+    kx::WriteIcnsFile(*p16.Bitmap(), *p32.Bitmap(), *p48.Bitmap(), *p128.Bitmap(), *p256.Bitmap(), path);
   }
+};
+
+class IcnsWriter : public testing::Test {
+protected:
+  void SetUp() override { kx::InitializeCanvasCairo(); }
 };
 
 TEST(IcnsFile, ElementsInOrderWithTheirLengthsAndStraightColour) {
@@ -169,7 +176,7 @@ TEST(IcnsFile, FailedJpeg2000EncodingIsReported) {
   EXPECT_THROW(kx::BuildIcnsJp2Element(tiny.View()), kx::EWriteError);
 }
 
-TEST(IcnsFile, CheckerListsAndExtractsEveryImage) {
+TEST_F(IcnsWriter, CheckerListsAndExtractsEveryImage) {
   if (!kx::test::HaveTool("icns2png", "icnsutils")) return;
   for (PictureKind kind : {PictureKind::Opaque, PictureKind::Translucent}) {
     const Pictures pics(kind);
@@ -270,7 +277,7 @@ TEST(IcnsFile, Jpeg2000ImageIsLosslessSrgbWithAnOpacityChannel) {
   EXPECT_EQ(kx::test::FirstDifference(*loaded, pic), "");
 }
 
-TEST(IcnsFile, WrittenFileIsTheBuiltFileAndFailuresLeaveNone) {
+TEST_F(IcnsWriter, WrittenFileIsTheBuiltFileAndFailuresLeaveNone) {
   const Pictures pics(PictureKind::Translucent);
   kx::test::TempFolder dir;
   const std::string path = dir.File("icon.icns");
