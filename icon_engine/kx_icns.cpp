@@ -32,13 +32,6 @@ IcnsLayout LayoutOf(TkxIcnsSize Size) {
   throw EInvalidOperation("unknown icon size");
 }
 
-void RequireSize(const TkxIconPixels& Pixels, int N) {
-  if (Pixels.Bits == nullptr || Pixels.Width != N || Pixels.Height != N)
-    throw EInvalidOperation("icon image of " + std::to_string(Pixels.Width) + " x " +
-                            std::to_string(Pixels.Height) + " pixels where " + std::to_string(N) +
-                            " x " + std::to_string(N) + " are needed");
-}
-
 void WriteType(TStream& Stream, const char* Type) { Stream.WriteBuffer(Type, 4); }
 
 // One channel of the straight pixels, N x N bytes in row order; Shift 16 red, 8 green, 0 blue,
@@ -118,7 +111,7 @@ void WriteUInt32BE(TStream& Stream, std::uint32_t Value) {
 
 std::unique_ptr<TMemoryStream> BuildIcnsRgbElement(const TkxIconPixels& Source, TkxIcnsSize Size) {
   const IcnsLayout layout = LayoutOf(Size);
-  RequireSize(Source, layout.N);
+  RequireIconSize(Source, layout.N);
   const std::vector<std::uint32_t> straight = StraightWords(Source);
 
   std::vector<std::uint8_t> coded;
@@ -220,7 +213,7 @@ std::unique_ptr<TMemoryStream> BuildIcnsJp2Element(const TkxIconPixels& Source) 
 std::unique_ptr<TMemoryStream> BuildIcnsFile(const TkxIconPixels& P16, const TkxIconPixels& P32,
                                              const TkxIconPixels& P48, const TkxIconPixels& P128,
                                              const TkxIconPixels& P256) {
-  RequireSize(P256, 256);
+  RequireIconSize(P256, 256);
   const std::unique_ptr<TMemoryStream> elements[] = {
       BuildIcnsRgbElement(P16, TkxIcnsSize::is16),  BuildIcnsRgbElement(P32, TkxIcnsSize::is32),
       BuildIcnsRgbElement(P48, TkxIcnsSize::is48),  BuildIcnsRgbElement(P128, TkxIcnsSize::is128),

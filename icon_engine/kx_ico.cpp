@@ -33,13 +33,6 @@ std::uint32_t DibBytes(int N) {
   return kBitmapHeaderSize + n * n * 4 + n * MaskRowBytes(N);
 }
 
-void RequireSize(const TkxIconPixels& Pixels, int N) {
-  if (Pixels.Bits == nullptr || Pixels.Width != N || Pixels.Height != N)
-    throw EInvalidOperation("icon image of " + std::to_string(Pixels.Width) + " x " +
-                            std::to_string(Pixels.Height) + " pixels where " + std::to_string(N) +
-                            " x " + std::to_string(N) + " are needed");
-}
-
 void WriteEntry(TStream& Stream, int N, std::uint32_t Bytes, std::uint32_t Offset) {
   const auto side = static_cast<std::uint8_t>(N >= 256 ? 0 : N);
   const std::uint8_t head[4] = {side, side, 0, 0};  // width, height, colour count, reserved
@@ -86,7 +79,7 @@ std::unique_ptr<TMemoryStream> BuildIcoFile(const TkxIconPixels& P16, const TkxI
   };
   const Image images[] = {{&P32, 32}, {&P48, 48}, {&P64, 64}, {&P128, 128}, {nullptr, 256}, {&P16, 16}};
   for (const auto& image : images)
-    if (image.Pixels != nullptr) RequireSize(*image.Pixels, image.N);
+    if (image.Pixels != nullptr) RequireIconSize(*image.Pixels, image.N);
 
   auto file = std::make_unique<TMemoryStream>();
   WriteU16(*file, 0);  // reserved

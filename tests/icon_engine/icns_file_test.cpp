@@ -286,9 +286,11 @@ TEST_F(IcnsWriter, WrittenFileIsTheBuiltFileAndFailuresLeaveNone) {
   EXPECT_EQ(ReadFileBytes(path), pics.Build()->Bytes());
   EXPECT_THAT(dir.Names(), testing::ElementsAre("icon.icns"));
 
-  const std::string missing = dir.File("no such folder/icon.icns");
-  EXPECT_THROW(pics.Write(missing), kx::EFCreateError);
-  EXPECT_FALSE(std::filesystem::exists(missing));
+  // A folder that does not exist, and one that nobody may write in, not even the superuser.
+  for (const std::string& target : {dir.File("no such folder/icon.icns"), std::string("/proc/kx-test-icon.icns")}) {
+    EXPECT_THROW(pics.Write(target), kx::EFCreateError) << target;
+    EXPECT_FALSE(std::filesystem::exists(target)) << target;
+  }
   EXPECT_THAT(dir.Names(), testing::ElementsAre("icon.icns"));
 }
 

@@ -216,9 +216,11 @@ TEST_F(IcoFile, FailuresAreRaisedAndLeaveTheOldFile) {
   ASSERT_GE(written.size(), 102u);
   EXPECT_EQ(written.size(), 98566u + Le32(written, 6 + 16 * 4 + 8) + 1128u);
 
-  const std::string missing = dir.File("no such folder/icon.ico");
-  EXPECT_THROW(pics.Write(missing), kx::EFCreateError);
-  EXPECT_FALSE(std::filesystem::exists(missing));
+  // A folder that does not exist, and one that nobody may write in, not even the superuser.
+  for (const std::string& target : {dir.File("no such folder/icon.ico"), std::string("/proc/kx-test-icon.ico")}) {
+    EXPECT_THROW(pics.Write(target), kx::EFCreateError) << target;
+    EXPECT_FALSE(std::filesystem::exists(target)) << target;
+  }
   EXPECT_THAT(dir.Names(), testing::ElementsAre("icon.ico"));
 }
 
