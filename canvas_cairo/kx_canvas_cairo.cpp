@@ -401,7 +401,7 @@ void TkxCanvasCairo::SetFillSource(const TkxRect& R, float Opacity) {
   ReleaseFillSource();
   TkxBrush& fill = Fill();
   if (fill.Style() == TkxBrushStyle::kxBrushResource) {
-    if (TkxBrush* resolved = fill.Resource().GetBrush(); resolved && resolved != &fill) fill.Assign(*resolved);
+    if (TkxBrush* resolved = fill.Resource()->GetBrush(); resolved && resolved != &fill) fill.Assign(*resolved);
   }
   const double w = WidthOf(R), h = HeightOf(R);
   switch (fill.Style()) {
@@ -409,13 +409,13 @@ void TkxCanvasCairo::SetFillSource(const TkxRect& R, float Opacity) {
       SetRgba(context_, ColorWithOpacity(fill.GetSolidColor(), Opacity));
       return;
     case TkxBrushStyle::kxBrushGradient: {
-      const TkxGradient& g = fill.Gradient();
-      const TkxGradientPoints& pts = g.Points();
+      const TkxGradient& g = *fill.Gradient();
+      const TkxGradientPoints& pts = *g.Points();
       if (pts.Count() < 2) break;
       cairo_pattern_t* p;
       if (g.Style() == TkxGradientStyle::kxLinearGradient) {
-        p = cairo_pattern_create_linear(R.Left + w * g.StartPosition().X(), R.Top + h * g.StartPosition().Y(),
-                                        R.Left + w * g.StopPosition().X(), R.Top + h * g.StopPosition().Y());
+        p = cairo_pattern_create_linear(R.Left + w * g.StartPosition()->X(), R.Top + h * g.StartPosition()->Y(),
+                                        R.Left + w * g.StopPosition()->X(), R.Top + h * g.StopPosition()->Y());
       } else {
         const double cx = R.Left + w / 2, cy = R.Top + h / 2;
         p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, std::max(w, h));
@@ -425,11 +425,11 @@ void TkxCanvasCairo::SetFillSource(const TkxRect& R, float Opacity) {
         cairo_pattern_add_color_stop_rgba(p, Offset, ((C >> 16) & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0,
                                           (C & 0xFF) / 255.0, (C >> 24) / 255.0);
       };
-      const auto& first = pts.GetItem(0);
-      const auto& last = pts.GetItem(pts.Count() - 1);
-      if (first.Offset > 0) stop(0, first.Color);
-      for (int i = 0; i < pts.Count(); ++i) stop(pts.GetItem(i).Offset, pts.GetItem(i).Color);
-      if (last.Offset < 1) stop(1, last.Color);
+      const TkxGradientPoint* first = pts.GetItem(0);
+      const TkxGradientPoint* last = pts.GetItem(pts.Count() - 1);
+      if (first->Offset > 0) stop(0, first->Color);
+      for (int i = 0; i < pts.Count(); ++i) stop(pts.GetItem(i)->Offset, pts.GetItem(i)->Color);
+      if (last->Offset < 1) stop(1, last->Color);
       if (cairo_pattern_status(p) != CAIRO_STATUS_SUCCESS) {
         cairo_pattern_destroy(p);
         break;
@@ -439,12 +439,12 @@ void TkxCanvasCairo::SetFillSource(const TkxRect& R, float Opacity) {
       return;
     }
     case TkxBrushStyle::kxBrushBitmap: {
-      TkxBitmap& bmp = fill.Bitmap().Bitmap();
+      TkxBitmap& bmp = *fill.Bitmap()->Bitmap();
       if (bmp.Width() < 1 || bmp.Height() < 1) break;
       cairo_surface_t* s = EnsureBitmapSurface(bmp);
       if (!s) break;
       cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
-      switch (fill.Bitmap().WrapMode()) {
+      switch (fill.Bitmap()->WrapMode()) {
         case TkxWrapMode::kxWrapTileStretch: {
           const double sw = w + StrokeThickness / 2.0, sh = h + StrokeThickness / 2.0;
           if (sw == 0 || sh == 0 || !std::isfinite(sw) || !std::isfinite(sh)) {
@@ -482,7 +482,7 @@ void TkxCanvasCairo::SetStrokeSource(const TkxRect& /*R*/, float Opacity) {
   if (!context_) return;
   TkxBrush& stroke = Stroke();
   if (stroke.Style() == TkxBrushStyle::kxBrushResource) {
-    if (TkxBrush* resolved = stroke.Resource().GetBrush(); resolved && resolved != &stroke) stroke.Assign(*resolved);
+    if (TkxBrush* resolved = stroke.Resource()->GetBrush(); resolved && resolved != &stroke) stroke.Assign(*resolved);
   }
   if (stroke.Style() == TkxBrushStyle::kxBrushSolid)
     SetRgba(context_, ColorWithOpacity(stroke.GetSolidColor(), Opacity));

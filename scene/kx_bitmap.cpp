@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "kx_canvas.h"
+#include "kx_class_builder.h"
 #include "kx_filter.h"
 
 namespace kx {
+
+KX_IMPLEMENT_CLASS(TkxBitmap) {}
 
 TkxBitmap::TkxBitmap(int Width, int Height, int /*Unused*/) { RecreatePixels(Width, Height); }
 
@@ -32,7 +35,7 @@ void TkxBitmap::RecreatePixels(int Width, int Height) {
   const int h = std::max(Height, 1);
   // Allocate first: when that fails the bitmap keeps its old block, size and surface.
   auto block = std::make_unique<TkxColor[]>(std::size_t(w) * std::size_t(h));
-  if (OnResizing) OnResizing();
+  OnResizing(this);
   ReleaseHandle();
   bits_ = std::move(block);
   width_ = w;
@@ -41,7 +44,7 @@ void TkxBitmap::RecreatePixels(int Width, int Height) {
   // The canvas stays the same object so nobody is left holding a freed one; it re-binds itself
   // to the new pixels.
   if (canvas_) canvas_->BitmapRecreated();
-  if (OnResized) OnResized();
+  OnResized(this);
 }
 
 void TkxBitmap::SetSize(int Width, int Height) {
@@ -55,7 +58,7 @@ void TkxBitmap::Clear(TkxColor Color) {
 }
 
 void TkxBitmap::Changed() {
-  if (OnChange) OnChange();
+  OnChange(this);
 }
 
 void TkxBitmap::FlipVertical() {
@@ -123,10 +126,15 @@ bool TkxBitmap::SaveToStream(TStream& Stream, const std::string& Format, const s
   return filter && filter->SaveToStream(Stream, *this, Format, Params);
 }
 
-void TkxBitmap::Assign(const TkxBitmap& Source) {
-  if (&Source == this) return;
-  SetSize(Source.width_, Source.height_);
-  std::memcpy(bits_.get(), Source.bits_.get(), std::size_t(width_) * std::size_t(height_) * 4);
+void TkxBitmap::Assign(const TPersistent* Source) {
+  auto* src = dynamic_cast<const TkxBitmap*>(Source);
+  if (!src) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  if (src == this) return;
+  SetSize(src->width_, src->height_);
+  std::memcpy(bits_.get(), src->bits_.get(), std::size_t(width_) * std::size_t(height_) * 4);
   NeedsUpdate = true;
   Changed();
 }

@@ -2,11 +2,12 @@
 // TkxBitmap: Width x Height premultiplied BGRA words (the cairo ARGB32 layout), top row first,
 // stride Width x 4, never smaller than 1 x 1.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "kx_color.h"
+#include "kx_events.h"
+#include "kx_persistent.h"
 #include "kx_streams.h"
 
 namespace kx {
@@ -14,18 +15,15 @@ namespace kx {
 class TkxCanvas;
 class TkxFilter;
 
-class TkxBitmap {
-public:
-  using TNotify = std::function<void()>;
+class TkxBitmap : public TPersistent {
+  KX_CLASS(TkxBitmap, TPersistent)
   using TReleaseHandle = void (*)(TkxBitmap& Bitmap);
 
   // The third argument is unused; callers pass 1.
-  TkxBitmap(int Width, int Height, int Unused = 1);
+  explicit TkxBitmap(int Width = 0, int Height = 0, int Unused = 1);
   // Plain construction (1 x 1 transparent), then LoadFromStream.
   static std::unique_ptr<TkxBitmap> CreateFromStream(TStream& Stream);
-  TkxBitmap(const TkxBitmap&) = delete;
-  TkxBitmap& operator=(const TkxBitmap&) = delete;
-  virtual ~TkxBitmap();
+  ~TkxBitmap() override;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -53,7 +51,9 @@ public:
   bool SaveToFile(const std::string& FileName, const std::string& Params = std::string());
   bool SaveToStream(TStream& Stream, const std::string& Format, const std::string& Params = std::string());
 
-  void Assign(const TkxBitmap& Source);
+  // From a bitmap: its size and words, then OnChange.
+  void Assign(const TPersistent* Source) override;
+  void Assign(const TkxBitmap& Source) { Assign(static_cast<const TPersistent*>(&Source)); }
   // Unpremultiply, alpha := 255 - alpha, premultiply, for every pixel.
   void InvertBitmapAlpha();
   // Whether some pixel has alpha below 255.
@@ -64,11 +64,11 @@ public:
   bool ReadPNGData(TStream& Stream);
 
   // Fired after the content changed as a whole (flips, loads, Assign, InvertBitmapAlpha).
-  TNotify OnChange;
-  TNotify OnLoadFinished;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnLoadFinished;
   // Fired at the start and the end of every re-creation of the pixel block.
-  TNotify OnResizing;
-  TNotify OnResized;
+  TNotifyEvent OnResizing;
+  TNotifyEvent OnResized;
 
   // The native surface over the pixels, kept by the canvas implementation.
   void* Handle = nullptr;

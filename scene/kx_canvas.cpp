@@ -24,7 +24,7 @@ void TkxCanvas::MakeBrushesAndFont() {
   stroke_ = std::make_unique<TkxBrush>(TkxBrushStyle::kxBrushSolid, 0xFF000000u);
   fill_ = std::make_unique<TkxBrush>(TkxBrushStyle::kxBrushSolid, 0xFFFFFFFFu);
   font_ = std::make_unique<TkxFont>();
-  font_->OnChanged = [this] { FontChanged(); };
+  font_->OnChanged = [this](TObject*) { FontChanged(); };
 }
 
 void TkxCanvas::SetStrokeDash(TkxStrokeDash Value) {

@@ -1,6 +1,14 @@
 #include "kx_font.h"
 
+#include "kx_class_builder.h"
+
 namespace kx {
+
+KX_IMPLEMENT_CLASS(TkxFont) {
+  b.Property("Family", &TkxFont::GetFamily, &TkxFont::SetFamily).Stored(&TkxFont::FamilyStored);
+  b.Property("Size", &TkxFont::Size, &TkxFont::SetSize).Stored(&TkxFont::SizeStored);
+  b.Property("Style", &TkxFont::Style, &TkxFont::SetStyle);
+}
 
 void TkxFont::SetFamily(const std::string& Value) {
   if (Value == family_) return;
@@ -20,11 +28,15 @@ void TkxFont::SetStyle(TkxFontStyle Value) {
   Changed();
 }
 
-void TkxFont::Assign(const TkxFont& Source) {
-  family_ = Source.family_;
-  size_ = Source.size_;
-  style_ = Source.style_;
-  Changed();
+void TkxFont::Assign(const TPersistent* Source) {
+  if (auto* f = dynamic_cast<const TkxFont*>(Source)) {
+    family_ = f->family_;
+    size_ = f->size_;
+    style_ = f->style_;
+    Changed();
+    return;
+  }
+  TPersistent::Assign(Source);
 }
 
 }  // namespace kx

@@ -1,22 +1,21 @@
 #pragma once
 // TkxFont: family, size and style of the canvas's text.
-#include <functional>
 #include <string>
+
+#include "kx_events.h"
+#include "kx_persistent.h"
+#include "kx_sets.h"
 
 namespace kx {
 
-enum class TkxFontStyle { kxFontRegular, kxFontBold, kxFontItalic, kxFontBoldItalic, kxFontUnderline, kxFontStrikeout };
+KX_ENUM(TkxFontStyle, kxFontRegular, kxFontBold, kxFontItalic, kxFontBoldItalic, kxFontUnderline, kxFontStrikeout)
 
-class TkxFont {
-public:
-  using TNotify = std::function<void()>;
+class TkxFont : public TPersistent {
+  KX_CLASS(TkxFont, TPersistent)
   static constexpr float DefaultSize = 11;
   static constexpr const char* DefaultFamily = "Tahoma";
 
   TkxFont() = default;
-  TkxFont(const TkxFont&) = delete;
-  TkxFont& operator=(const TkxFont&) = delete;
-  virtual ~TkxFont() = default;
 
   const std::string& Family() const { return family_; }
   float Size() const { return size_; }
@@ -26,19 +25,19 @@ public:
   void SetFamily(const std::string& Value);
   void SetSize(float Value);
   void SetStyle(TkxFontStyle Value);
-  // Family, size and style, then OnChanged once.
-  void Assign(const TkxFont& Source);
+  // From a font: family, size, style, then OnChanged once.
+  void Assign(const TPersistent* Source) override;
+  void Assign(const TkxFont& Source) { Assign(static_cast<const TPersistent*>(&Source)); }
 
   // Stored rules of the published properties.
   bool FamilyStored() const { return family_ != DefaultFamily; }
   bool SizeStored() const { return size_ != DefaultSize; }
 
-  TNotify OnChanged;
+  TNotifyEvent OnChanged;
 
 private:
-  void Changed() {
-    if (OnChanged) OnChanged();
-  }
+  std::string GetFamily() const { return family_; }
+  void Changed() { OnChanged(this); }
 
   float size_ = DefaultSize;
   std::string family_ = DefaultFamily;

@@ -1,20 +1,17 @@
 #pragma once
-// TkxPosition: an observable point (X, Y) with a change event.
-#include <functional>
-
+// TkxPosition: an observable point (X, Y) with a change event and a default point; streamed as
+// the text property "Point".
+#include "kx_events.h"
 #include "kx_geometry.h"
+#include "kx_persistent.h"
 
 namespace kx {
 
-class TkxPosition {
-public:
-  using TNotify = std::function<void()>;
-
+class TkxPosition : public TPersistent {
+  KX_CLASS(TkxPosition, TPersistent)
   TkxPosition() = default;
-  TkxPosition(float X, float Y) : x_(X), y_(Y) {}
-  TkxPosition(const TkxPosition&) = delete;
-  TkxPosition& operator=(const TkxPosition&) = delete;
-  virtual ~TkxPosition() = default;
+  // The default point and the values.
+  explicit TkxPosition(const TkxPoint& Default) : x_(Default.X), y_(Default.Y), default_(Default) {}
 
   float X() const { return x_; }
   float Y() const { return y_; }
@@ -24,23 +21,24 @@ public:
   // Stores both and always fires OnChange.
   void SetPoint(const TkxPoint& P);
   TkxPoint GetPoint() const { return {x_, y_}; }
-  // Copies both values and fires OnChange once.
-  void Assign(const TkxPosition& Source) { SetPoint(Source.GetPoint()); }
+  const TkxPoint& DefaultPoint() const { return default_; }
+  // From a position: SetPoint with its values.
+  void Assign(const TPersistent* Source) override;
+  void Assign(const TkxPosition& Source) { Assign(static_cast<const TPersistent*>(&Source)); }
   // Copies both values without an event.
   void SetPointSilently(const TkxPoint& P) {
     x_ = P.X;
     y_ = P.Y;
   }
 
-  TNotify OnChange;
+  TNotifyEvent OnChange;
 
 private:
-  void Changed() {
-    if (OnChange) OnChange();
-  }
+  void Changed() { OnChange(this); }
 
   float x_ = 0;
   float y_ = 0;
+  TkxPoint default_;
 };
 
 }  // namespace kx

@@ -103,12 +103,12 @@ TEST_F(Canvas, LinearAndRadialGradients) {
   EXPECT_EQ(At(50, 20) & 0xFF, At(90, 20) & 0xFF);
 
   // Stops at 0.2 and 0.8 get flat ends of their own colours.
-  auto& pts = fill.Gradient().Points();
-  pts.GetItem(0).Offset = 0.2f;
-  pts.GetItem(0).Color = 0xFFFF0000u;
-  pts.GetItem(1).Offset = 0.8f;
-  pts.GetItem(1).Color = 0xFF0000FFu;
-  fill.Gradient().StopPosition().SetPoint({1, 0});  // now left to right
+  auto& pts = *fill.Gradient()->Points();
+  pts.GetItem(0)->Offset = 0.2f;
+  pts.GetItem(0)->Color = 0xFFFF0000u;
+  pts.GetItem(1)->Offset = 0.8f;
+  pts.GetItem(1)->Color = 0xFF0000FFu;
+  fill.Gradient()->StopPosition()->SetPoint({1, 0});  // now left to right
   canvas_->FillRect({0, 40, 100, 50}, 0, 0, kAll, 1);
   EXPECT_EQ(At(5, 45), 0xFFFF0000u);
   EXPECT_EQ(At(15, 45), 0xFFFF0000u);
@@ -118,7 +118,7 @@ TEST_F(Canvas, LinearAndRadialGradients) {
   canvas_->FillRect({0, 50, 100, 60}, 0, 0, kAll, 0.5f);
   EXPECT_EQ(Alpha(At(5, 55)), 127);
 
-  fill.Gradient().SetStyle(kx::TkxGradientStyle::kxRadialGradient);
+  fill.Gradient()->SetStyle(kx::TkxGradientStyle::kxRadialGradient);
   bitmap_.Clear(0);
   canvas_->FillRect({0, 0, 100, 60}, 0, 0, kAll, 1);
   // Centred on the rect, radius the larger side: red up to 0.2 x 100 from the centre.
@@ -358,17 +358,17 @@ TEST_F(Canvas, BitmapAndResourceBrushes) {
   TkxBitmap tile(2, 2);
   tile.Bits()[0] = tile.Bits()[3] = 0xFF00FF00u;
   tile.Bits()[1] = tile.Bits()[2] = 0xFF0000FFu;
-  fill.Bitmap().SetBitmap(tile);
+  fill.Bitmap()->SetBitmap(&tile);
   canvas_->FillRect({0, 0, 10, 10}, 0, 0, kAll, 0.1f);  // opacity does not apply
   EXPECT_EQ(At(0, 0), 0xFF00FF00u);
   EXPECT_EQ(At(1, 0), 0xFF0000FFu);
   EXPECT_EQ(At(8, 9), 0xFF0000FFu);  // tiled from the origin
-  fill.Bitmap().SetWrapMode(kx::TkxWrapMode::kxWrapTileOriginal);
+  fill.Bitmap()->SetWrapMode(kx::TkxWrapMode::kxWrapTileOriginal);
   bitmap_.Clear(0);
   canvas_->FillRect({0, 0, 10, 10}, 0, 0, kAll, 1);
   EXPECT_EQ(At(1, 1), 0xFF00FF00u);
   EXPECT_EQ(At(5, 5), 0u);
-  fill.Bitmap().SetWrapMode(kx::TkxWrapMode::kxWrapTileStretch);
+  fill.Bitmap()->SetWrapMode(kx::TkxWrapMode::kxWrapTileStretch);
   bitmap_.Clear(0);
   canvas_->FillRect({0, 0, 40, 40}, 0, 0, kAll, 1);  // each bitmap pixel about 20 x 20 (filtered)
   auto green = [](TkxColor C) { return (C >> 8 & 0xFF) > 200 && (C & 0xFF) < 40; };
@@ -377,10 +377,10 @@ TEST_F(Canvas, BitmapAndResourceBrushes) {
   EXPECT_TRUE(blue(At(30, 10))) << std::hex << At(30, 10);
   EXPECT_TRUE(green(At(30, 30))) << std::hex << At(30, 30);
 
-  kx::TkxBrushObject named;
-  named.Brush().SetSolidColor(0xFF123456u);
+  auto named = kx::CreateUnique<kx::TkxBrushObject>();
+  named->Brush()->SetSolidColor(0xFF123456u);
   fill.SetStyle(TkxBrushStyle::kxBrushResource);
-  fill.Resource().SetResource(&named);
+  fill.Resource()->SetResource(named.get());
   canvas_->FillRect({50, 50, 60, 60}, 0, 0, kAll, 1);
   EXPECT_EQ(At(55, 55), 0xFF123456u);
   fill.SetStyle(TkxBrushStyle::kxBrushVisual);

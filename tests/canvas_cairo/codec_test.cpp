@@ -121,7 +121,7 @@ TEST_F(Codec, FileRoundTripsByFormat) {
     EXPECT_EQ(Words(src), before) << c.Name << ": saving must not touch the bitmap";
     TkxBitmap dst(1, 1);
     int changes = 0;
-    dst.OnChange = [&] { ++changes; };
+    dst.OnChange = [&](kx::TObject*) { ++changes; };
     ASSERT_TRUE(dst.LoadFromFile(Path(c.Name))) << c.Name;
     EXPECT_EQ(changes, 1);
     ASSERT_EQ(dst.Width(), src.Width());
@@ -320,7 +320,7 @@ TEST_F(Codec, BadFilesFailAndLeaveTheBitmapAsItWas) {
     TkxBitmap bmp(3, 2);
     bmp.Clear(0xFF445566u);
     int events = 0;
-    bmp.OnChange = bmp.OnResizing = bmp.OnResized = [&] { ++events; };
+    bmp.OnChange = bmp.OnResizing = bmp.OnResized = [&](kx::TObject*) { ++events; };
     EXPECT_FALSE(bmp.LoadFromFile(b.Path)) << b.What;
     EXPECT_EQ(bmp.Width(), 3) << b.What;
     EXPECT_EQ(bmp.Height(), 2) << b.What;

@@ -41,9 +41,9 @@ TEST(Bitmap, SetSizeRecreatesOnlyOnChangeAndFiresResizeEvents) {
   TkxBitmap b(2, 2);
   b.Clear(0xFF112233u);
   std::vector<std::string> events;
-  b.OnResizing = [&] { events.push_back("resizing"); };
-  b.OnResized = [&] { events.push_back("resized"); };
-  b.OnChange = [&] { events.push_back("change"); };
+  b.OnResizing = [&](kx::TObject*) { events.push_back("resizing"); };
+  b.OnResized = [&](kx::TObject*) { events.push_back("resized"); };
+  b.OnChange = [&](kx::TObject*) { events.push_back("change"); };
   b.SetSize(2, 2);
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(b.Pixel(1, 1), 0xFF112233u);
@@ -79,7 +79,7 @@ TEST(Bitmap, Flips) {
   for (const auto& c : cases) {
     TkxBitmap b(c.W, c.H);
     int changes = 0;
-    b.OnChange = [&] { ++changes; };
+    b.OnChange = [&](kx::TObject*) { ++changes; };
     Fill(b, c.In);
     b.FlipVertical();
     EXPECT_EQ(Words(b), c.Vertical);
@@ -95,7 +95,7 @@ TEST(Bitmap, InvertBitmapAlpha) {
   // Premultiplied words: transparent, opaque red, half-transparent grey, alpha 64 white.
   Fill(b, {0x00000000u, 0xFFFF0000u, 0x80404040u, 0x40404040u});
   int changes = 0;
-  b.OnChange = [&] { ++changes; };
+  b.OnChange = [&](kx::TObject*) { ++changes; };
   b.InvertBitmapAlpha();
   // Unpremultiply, alpha 255 - a, premultiply: transparent black becomes opaque black; opaque
   // red loses everything; $80404040 -> $807F7F7F -> $7F7F7F7F -> $7F3F3F3F; $40404040 is
@@ -108,7 +108,7 @@ TEST(Bitmap, AssignCopiesSizeAndWords) {
   TkxBitmap a(2, 1), b(5, 5);
   Fill(a, {0x11223344u, 0xFF000000u});
   int changes = 0;
-  b.OnChange = [&] { ++changes; };
+  b.OnChange = [&](kx::TObject*) { ++changes; };
   b.Assign(a);
   EXPECT_EQ(b.Width(), 2);
   EXPECT_EQ(b.Height(), 1);
