@@ -6,7 +6,6 @@
 #include "kx_icns_rle.h"
 #include "kx_ico.h"
 #include "kx_icon_pixels.h"
-#include "kx_icon_resample.h"
 #include "kx_pixel_buffer.h"
 #include "kx_style_file.h"
 #include "kx_style_folder.h"

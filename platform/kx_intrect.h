@@ -1,8 +1,15 @@
 #pragma once
-// The platform's integer rectangle, used where integers are wanted (update rectangles).
+// The platform's integer point and rectangle, used where integers are wanted (update
+// rectangles, window and screen pixels).
 #include <cstdint>
 
 namespace kx {
+
+struct TPoint {
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
 
 struct TRect {
   std::int32_t Left = 0;

@@ -2,12 +2,11 @@
 // TkxPathData: a vector path as a flat list of point records (moves, lines, cubic curves in
 // threes, closes) with an SVG-like text form; TkxSpline: natural cubic splines over a polygon.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "kx_events.h"
 #include "kx_geometry.h"
-#include "kx_persistent.h"
 #include "kx_streams.h"
 
 namespace kx {
@@ -26,9 +25,14 @@ struct TkxPathPoint {
   friend bool operator==(const TkxPathPoint&, const TkxPathPoint&) = default;
 };
 
-class TkxPathData : public TPersistent {
-  KX_CLASS(TkxPathData, TPersistent)
+class TkxPathData {
+public:
+  using TNotify = std::function<void()>;
+
   TkxPathData() = default;
+  TkxPathData(const TkxPathData&) = delete;
+  TkxPathData& operator=(const TkxPathData&) = delete;
+  virtual ~TkxPathData() = default;
 
   // Builders append records and fire nothing.
   void MoveTo(const TkxPoint& P);
@@ -56,9 +60,7 @@ class TkxPathData : public TPersistent {
   // Min and max over every record but closes; (0, 0, 0, 0) for an empty path.
   TkxRect GetBounds() const;
   void Clear();
-  // From a path: its records, then OnChanged.
-  void Assign(const TPersistent* Source) override;
-  void Assign(const TkxPathData& Source) { Assign(static_cast<const TPersistent*>(&Source)); }
+  void Assign(const TkxPathData& Source);
 
   // The text form: "M x,y ", "L x,y ", "C x1,y1 x2,y2 x3,y3 ", "Z ".
   std::string GetData() const;
@@ -73,11 +75,13 @@ class TkxPathData : public TPersistent {
   // an incomplete curve at the end is dropped.
   bool ReadPathData(TStream& Stream);
 
-  TNotifyEvent OnChanged;
+  TNotify OnChanged;
 
 private:
   void Append(TkxPathPointKind Kind, const TkxPoint& P) { points_.push_back({Kind, P}); }
-  void Changed() { OnChanged(this); }
+  void Changed() {
+    if (OnChanged) OnChanged();
+  }
 
   std::vector<TkxPathPoint> points_;
 };

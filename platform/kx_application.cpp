@@ -1,0 +1,122 @@
+#include "kx_application.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "kx_component.h"
+#include "kx_dialogs.h"
+#include "kx_exceptions.h"
+#include "kx_forms.h"
+#include "kx_value.h"
+
+namespace kx {
+
+TApplication& Application() {
+  static TApplication app;
+  return app;
+}
+
+TApplication::~TApplication() {
+  if (idleSource_) g_source_remove(idleSource_);
+  idleSource_ = 0;
+  // Frees still queued at exit run here, where no loop is left to run them.
+  std::vector<TPendingFree> pending;
+  pending.swap(pending_);
+  for (TPendingFree& p : pending)
+    if (TComponent* c = p.Alive->Target) CallGuarded([c] { c->Free(); });
+}
+
+void TApplication::Initialize() {
+  if (initialized_) return;
+  if (!gtk_init_check(nullptr, nullptr)) throw Exception("Cannot open the display");
+  initialized_ = true;
+}
+
+void TApplication::Run() {
+  Initialize();
+  struct TRunning {
+    int& Depth;
+    bool& Terminated;
+    ~TRunning() {
+      if (--Depth == 0) Terminated = false;
+    }
+  } running{++running_, terminated_};
+  if (mainForm_) mainForm_->Show();
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::ProcessMessages() {
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+void TApplication::HandleMessage() { gtk_main_iteration_do(TRUE); }
+
+std::string ExceptionMessage(const std::exception_ptr& E) {
+  try {
+    if (E) std::rethrow_exception(E);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "Unknown exception";
+}
+
+void TApplication::HandleException(const std::exception_ptr& E) noexcept {
+  try {
+    if (OnException) {
+      OnException(E);
+      return;
+    }
+  } catch (...) {
+    // A handler that fails itself: show what it raised instead.
+    try {
+      ShowException(std::current_exception());
+    } catch (...) {
+    }
+    return;
+  }
+  try {
+    ShowException(E);
+  } catch (...) {
+  }
+}
+
+void TApplication::ShowException(const std::exception_ptr& E) {
+  MessageDlg(Utf8ToUtf16(Title), Utf8ToUtf16(ExceptionMessage(E)),
+             TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+}
+
+void TApplication::ReleaseComponent(TComponent* Component) {
+  if (!Component) return;
+  pending_.push_back({Component->LifeToken()});
+  if (idleSource_ || !initialized_) return;
+  idleSource_ = g_idle_add(
+      [](gpointer Data) -> gboolean {
+        auto* self = static_cast<TApplication*>(Data);
+        self->idleSource_ = 0;
+        self->FreePending();
+        return FALSE;
+      },
+      this);
+}
+
+void TApplication::FreePending() {
+  // Frees may queue further frees; those run on the next idle.
+  std::vector<TPendingFree> pending;
+  pending.swap(pending_);
+  for (TPendingFree& p : pending)
+    if (TComponent* c = p.Alive->Target) CallGuarded([c] { c->Free(); });
+}
+
+void TApplication::AddForm(TCustomForm* Form) { forms_.push_back(Form); }
+
+void TApplication::RemoveForm(TCustomForm* Form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), Form), forms_.end());
+  if (mainForm_ == Form) {
+    mainForm_ = nullptr;
+    if (running_ > 0) terminated_ = true;
+  }
+}
+
+}  // namespace kx

@@ -1,7 +1,0 @@
-#include "kx_filter.h"
-
-namespace kx {
-
-const TkxFilterClass* CurrentFilterClass = nullptr;
-
-}  // namespace kx

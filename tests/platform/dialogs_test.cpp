@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "kx_application.h"
+#include "kx_dialog_hook.h"
+#include "kx_dialogs.h"
+
+namespace {
+
+using kx::TFileFilter;
+using kx::TMsgDlgBtn;
+using kx::TMsgDlgType;
+
+TEST(ParseFileFilter, SplitsNamesAndPatterns) {
+  struct Case {
+    const char* Filter;
+    std::vector<TFileFilter> Expected;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"Windows Icon|*.ico", {{"Windows Icon", {"*.ico"}}}},
+      {"All Images|*.png;*.jpg; *.bmp|All|*", {{"All Images", {"*.png", "*.jpg", "*.bmp"}}, {"All", {"*"}}}},
+      {"Kaxel Files|*.kaxel;*.kx", {{"Kaxel Files", {"*.kaxel", "*.kx"}}}},
+      {"No patterns|", {}},                     // a name without patterns is dropped
+      {"Dangling name", {}},                    // no pattern part at all
+      {"A|*.a;;|B|*.b|C", {{"A", {"*.a"}}, {"B", {"*.b"}}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kx::ParseFileFilter(c.Filter), c.Expected) << c.Filter;
+}
+
+TEST(ApplyDefaultExtension, AppendsOnlyWhenTheNameHasNone) {
+  struct Case {
+    const char* Name;
+    const char* Ext;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"/tmp/myicon", "ico", "/tmp/myicon.ico"},
+      {"/tmp/myicon.ico", "ico", "/tmp/myicon.ico"},
+      {"/tmp/myicon.png", "ico", "/tmp/myicon.png"},  // a chosen extension stays
+      {"/tmp/my.dir/icon", "icns", "/tmp/my.dir/icon.icns"},
+      {"/tmp/.hidden", "png", "/tmp/.hidden.png"},
+      {"/tmp/x", ".png", "/tmp/x.png"},
+      {"/tmp/x", "", "/tmp/x"},
+      {"", "png", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kx::ApplyDefaultExtension(c.Name, c.Ext), c.Expected) << c.Name;
+}
+
+TEST(DialogHook, RecordsMessageBoxesAndAnswersThem) {
+  kx::TDialogTestHook hook;
+  hook.AnswerMessage(kx::mrNo);
+  EXPECT_EQ(kx::MessageDlg(u"Question", u"Replace it?", TMsgDlgType::mtConfirmation,
+                           {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}),
+            kx::mrNo);
+  // Without a queued answer the first button answers.
+  EXPECT_EQ(kx::MessageDlg(u"Sure?", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}), kx::mrYes);
+  kx::ShowMessage(u"Saved");
+  ASSERT_EQ(hook.Requests.size(), 3u);
+  EXPECT_EQ(hook.Requests[0].Caption, u"Question");
+  EXPECT_EQ(hook.Requests[0].Text, u"Replace it?");
+  EXPECT_EQ(hook.Requests[0].Type, TMsgDlgType::mtConfirmation);
+  EXPECT_EQ(hook.Requests[0].Buttons, (kx::TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}));
+  EXPECT_EQ(hook.Requests[1].Caption, u"Warning");
+  EXPECT_EQ(hook.Requests[2].Caption, u"Vellumark");
+  EXPECT_EQ(hook.Messages(), (std::vector<std::u16string>{u"Replace it?", u"Sure?", u"Saved"}));
+}
+
+TEST(DialogHook, AnswersTheInputPrompt) {
+  kx::TDialogTestHook hook;
+  hook.AnswerInput(u"Brush7");
+  hook.AnswerCancel();
+  std::u16string value = u"Brush0";
+  EXPECT_TRUE(kx::InputQuery(u"New TkxBrushObject", u"Enter resource name:", value));
+  EXPECT_EQ(value, u"Brush7");
+  std::u16string kept = u"Brush1";
+  EXPECT_FALSE(kx::InputQuery(u"New TkxBrushObject", u"Enter resource name:", kept));
+  EXPECT_EQ(kept, u"Brush1");
+  ASSERT_EQ(hook.Requests.size(), 2u);
+  EXPECT_EQ(hook.Requests[0].Kind, kx::TDialogRequestKind::drInput);
+  EXPECT_EQ(hook.Requests[0].Caption, u"New TkxBrushObject");
+  EXPECT_EQ(hook.Requests[0].Text, u"Enter resource name:");
+  EXPECT_EQ(hook.Requests[0].Value, u"Brush0");
+  // With no answer left the prompt is cancelled.
+  EXPECT_FALSE(kx::InputQuery(u"C", u"P", kept));
+}
+
+TEST(DialogHook, AnswersFileDialogs) {
+  kx::TDialogTestHook hook;
+  kx::TOwnedPtr<kx::TOpenDialog> open = kx::CreateUnique<kx::TOpenDialog>();
+  open->Filter = "All Images|*.png;*.jpg";
+  open->Title = "Open";
+  hook.AnswerFile("/pictures/a.png");
+  ASSERT_TRUE(open->Execute());
+  EXPECT_EQ(open->FileName, "/pictures/a.png");
+
+  kx::TOwnedPtr<kx::TSaveDialog> save = kx::CreateUnique<kx::TSaveDialog>();
+  save->Filter = "Mac OS X Icon|*.icns|Windows Vista Icon|*.ico";
+  save->DefaultExt = "ico";
+  save->OverwritePrompt = true;
+  save->FileName = "myicon.ico";
+  hook.AnswerFile("/icons/out", 2);
+  ASSERT_TRUE(save->Execute());
+  EXPECT_EQ(save->FileName, "/icons/out.ico");
+  EXPECT_EQ(save->FilterIndex, 2);
+
+  kx::TOwnedPtr<kx::TSelectDirectoryDialog> folder = kx::CreateUnique<kx::TSelectDirectoryDialog>();
+  hook.AnswerCancel();
+  folder->FileName = "/kept";
+  EXPECT_FALSE(folder->Execute());
+  EXPECT_EQ(folder->FileName, "/kept");
+
+  ASSERT_EQ(hook.Requests.size(), 3u);
+  EXPECT_EQ(hook.Requests[0].Kind, kx::TDialogRequestKind::drOpen);
+  EXPECT_EQ(hook.Requests[0].Filter, "All Images|*.png;*.jpg");
+  EXPECT_EQ(hook.Requests[0].Title, "Open");
+  EXPECT_EQ(hook.Requests[1].Kind, kx::TDialogRequestKind::drSave);
+  EXPECT_EQ(hook.Requests[1].FileName, "myicon.ico");
+  EXPECT_TRUE(hook.Requests[1].OverwritePrompt);
+  EXPECT_EQ(hook.Requests[2].Kind, kx::TDialogRequestKind::drSelectDirectory);
+}
+
+TEST(DialogHook, NestedHookRestoresThePreviousOne) {
+  kx::TDialogTestHook outer;
+  {
+    kx::TDialogTestHook inner;
+    kx::ShowMessage(u"inner");
+    EXPECT_EQ(inner.Messages().size(), 1u);
+  }
+  kx::ShowMessage(u"outer");
+  EXPECT_EQ(outer.Messages(), std::vector<std::u16string>{u"outer"});
+}
+
+}  // namespace

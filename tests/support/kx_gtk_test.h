@@ -1,0 +1,147 @@
+#pragma once
+// Helpers for tests of windows under a virtual X server: start-up, pumping GTK until a
+// condition holds, and synthetic pointer, key, crossing and focus events.
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <functional>
+
+#include "kx_application.h"
+#include "kx_controls.h"
+#include "kx_dialog_hook.h"
+
+namespace kx_test {
+
+// Starts GTK once and moves the real pointer out of the way of test windows, so that no real
+// crossing events mix with the synthetic ones.
+inline void StartGtk() {
+  kx::Application().Initialize();
+  static bool warped = false;
+  if (!warped) {
+    GdkDisplay* d = gdk_display_get_default();
+    GdkScreen* s = gdk_display_get_default_screen(d);
+    gdk_display_warp_pointer(d, s, gdk_screen_get_width(s) - 1, gdk_screen_get_height(s) - 1);
+    warped = true;
+  }
+}
+
+// Sends what is queued to the X server, handles what came back and paints what is invalid.
+inline void Flush() {
+  gdk_flush();
+  kx::Application().ProcessMessages();
+  gdk_window_process_all_updates();
+  kx::Application().ProcessMessages();
+}
+
+// Flushes until Done holds. The bound of rounds only guards against a hang when the condition
+// never comes true; it measures nothing.
+inline bool PumpUntil(const std::function<bool()>& Done) {
+  for (int round = 0; round < 1000; ++round) {
+    Flush();
+    if (Done()) return true;
+    g_usleep(2000);
+  }
+  return Done();
+}
+
+// The window of a control's widget (its own GDK window).
+inline GdkWindow* WindowOf(const kx::TControl& C) { return gtk_widget_get_window(C.Handle()); }
+
+inline void PutEvent(GdkEvent* E) {
+  gdk_event_put(E);
+  gdk_event_free(E);
+}
+
+inline GdkEvent* ButtonEvent(GdkEventType Type, GdkWindow* W, double X, double Y, guint Button,
+                             guint State) {
+  GdkEvent* e = gdk_event_new(Type);
+  e->button.window = GDK_WINDOW(g_object_ref(W));
+  e->button.send_event = TRUE;
+  e->button.time = GDK_CURRENT_TIME;
+  e->button.x = X;
+  e->button.y = Y;
+  e->button.button = Button;
+  e->button.state = State;
+  e->button.device = gdk_display_get_core_pointer(gdk_drawable_get_display(W));
+  return e;
+}
+
+inline void SendButton(GdkEventType Type, const kx::TControl& C, double X, double Y, guint Button,
+                       guint State = 0) {
+  PutEvent(ButtonEvent(Type, WindowOf(C), X, Y, Button, State));
+  Flush();
+}
+
+inline void SendMotion(const kx::TControl& C, double X, double Y, guint State = 0) {
+  GdkEvent* e = gdk_event_new(GDK_MOTION_NOTIFY);
+  e->motion.window = GDK_WINDOW(g_object_ref(WindowOf(C)));
+  e->motion.send_event = TRUE;
+  e->motion.time = GDK_CURRENT_TIME;
+  e->motion.x = X;
+  e->motion.y = Y;
+  e->motion.state = State;
+  e->motion.device = gdk_display_get_core_pointer(gdk_display_get_default());
+  PutEvent(e);
+  Flush();
+}
+
+inline void SendScroll(const kx::TControl& C, double X, double Y, GdkScrollDirection Direction,
+                       guint State = 0) {
+  GdkEvent* e = gdk_event_new(GDK_SCROLL);
+  e->scroll.window = GDK_WINDOW(g_object_ref(WindowOf(C)));
+  e->scroll.send_event = TRUE;
+  e->scroll.time = GDK_CURRENT_TIME;
+  e->scroll.x = X;
+  e->scroll.y = Y;
+  e->scroll.direction = Direction;
+  e->scroll.state = State;
+  e->scroll.device = gdk_display_get_core_pointer(gdk_display_get_default());
+  PutEvent(e);
+  Flush();
+}
+
+inline void SendCrossing(GdkEventType Type, const kx::TControl& C, double X, double Y) {
+  GdkEvent* e = gdk_event_new(Type);
+  e->crossing.window = GDK_WINDOW(g_object_ref(WindowOf(C)));
+  e->crossing.send_event = TRUE;
+  e->crossing.time = GDK_CURRENT_TIME;
+  e->crossing.x = X;
+  e->crossing.y = Y;
+  e->crossing.mode = GDK_CROSSING_NORMAL;
+  e->crossing.detail = GDK_NOTIFY_ANCESTOR;
+  PutEvent(e);
+  Flush();
+}
+
+// A key event goes to the toplevel window, which hands it to its focus widget as GTK does.
+inline void SendKey(GdkEventType Type, const kx::TControl& Toplevel, guint KeyValue, guint State = 0) {
+  GdkEvent* e = gdk_event_new(Type);
+  e->key.window = GDK_WINDOW(g_object_ref(WindowOf(Toplevel)));
+  e->key.send_event = TRUE;
+  e->key.time = GDK_CURRENT_TIME;
+  e->key.keyval = KeyValue;
+  e->key.state = State;
+  e->key.string = g_strdup("");
+  PutEvent(e);
+  Flush();
+}
+
+inline void SendFocus(const kx::TControl& Toplevel, bool In) {
+  GdkEvent* e = gdk_event_new(GDK_FOCUS_CHANGE);
+  e->focus_change.window = GDK_WINDOW(g_object_ref(WindowOf(Toplevel)));
+  e->focus_change.send_event = TRUE;
+  e->focus_change.in = In ? 1 : 0;
+  PutEvent(e);
+  Flush();
+}
+
+// Every test of windows starts GTK and answers dialogs through the hook.
+class GtkTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { StartGtk(); }
+  void TearDown() override { Flush(); }
+  kx::TDialogTestHook Dialogs;
+};
+
+}  // namespace kx_test
