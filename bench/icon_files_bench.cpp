@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kx_canvas_cairo.h"
 #include "kx_files.h"
 #include "kx_icon_engine.h"
 
@@ -33,8 +35,17 @@ struct Preview {
       }
   }
   kx::TkxIconPixels View() const { return {words.data(), n, n, kx::TkxAlphaForm::Premultiplied}; }
+  kx::TkxBitmap& Bitmap() const {
+    if (!bitmap) {
+      bitmap = std::make_unique<kx::TkxBitmap>(n, n, 1);
+      std::copy(words.begin(), words.end(), bitmap->Bits());
+      bitmap->NeedsUpdate = true;
+    }
+    return *bitmap;
+  }
   int n;
   std::vector<std::uint32_t> words;
+  mutable std::unique_ptr<kx::TkxBitmap> bitmap;
 };
 
 struct Previews {
@@ -42,6 +53,7 @@ struct Previews {
 };
 
 const Previews& ThePreviews() {
+  kx::InitializeCanvasCairo();
   static const Previews previews;
   return previews;
 }
@@ -71,7 +83,7 @@ void SavePicturesForComparison() {
   const Previews& p = ThePreviews();
   for (const Preview* preview : {&p.p16, &p.p32, &p.p48, &p.p64, &p.p128, &p.p256}) {
     kx::TMemoryStream png;
-    if (!kx::EncodeIcoPng(preview->View(), png)) continue;
+    if (!preview->Bitmap().SaveToStream(png, "png")) continue;
     const std::string name = std::string(dir) + "/preview_" + std::to_string(preview->n) + ".png";
     kx::WriteFileAtomically(name, png.Memory(), png.Bytes().size());
   }
@@ -81,7 +93,7 @@ void BM_WriteIcnsFile(benchmark::State& state) {
   const Previews& p = ThePreviews();
   const TempTarget target("bench.icns");
   for (auto _ : state)
-    kx::WriteIcnsFile(p.p16.View(), p.p32.View(), p.p48.View(), p.p128.View(), p.p256.View(), target.Path());
+    kx::WriteIcnsFile(p.p16.Bitmap(), p.p32.Bitmap(), p.p48.Bitmap(), p.p128.Bitmap(), p.p256.Bitmap(), target.Path());
 }
 BENCHMARK(BM_WriteIcnsFile)->Unit(benchmark::kMillisecond);
 
@@ -89,8 +101,8 @@ void BM_WriteIcoFile(benchmark::State& state) {
   const Previews& p = ThePreviews();
   const TempTarget target("bench.ico");
   for (auto _ : state)
-    kx::WriteIcoFile(p.p16.View(), p.p32.View(), p.p48.View(), p.p64.View(), p.p128.View(), p.p256.View(),
-                     target.Path());
+    kx::WriteIcoFile(p.p16.Bitmap(), p.p32.Bitmap(), p.p48.Bitmap(), p.p64.Bitmap(), p.p128.Bitmap(),
+                     p.p256.Bitmap(), target.Path());
 }
 BENCHMARK(BM_WriteIcoFile)->Unit(benchmark::kMillisecond);
 
@@ -103,14 +115,11 @@ void BM_EncodeJp2Image(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeJp2Image)->Unit(benchmark::kMillisecond);
 
-void BM_EncodeIcoPng(benchmark::State& state) {
+void BM_MakeIcoPng(benchmark::State& state) {
   const Previews& p = ThePreviews();
-  for (auto _ : state) {
-    kx::TMemoryStream out;
-    benchmark::DoNotOptimize(kx::EncodeIcoPng(p.p256.View(), out));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(kx::MakeIcoPng(p.p256.Bitmap()));
 }
-BENCHMARK(BM_EncodeIcoPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeIcoPng)->Unit(benchmark::kMillisecond);
 
 void BM_IcnsRgbElement128(benchmark::State& state) {
   const Previews& p = ThePreviews();

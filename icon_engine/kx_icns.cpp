@@ -9,6 +9,7 @@
 #include "kx_exceptions.h"
 #include "kx_files.h"
 #include "kx_icns_rle.h"
+#include "kx_icon_resample.h"
 
 namespace kx {
 
@@ -29,13 +30,6 @@ IcnsLayout LayoutOf(TkxIcnsSize Size) {
     case TkxIcnsSize::is128: return {128, "it32", "t8mk", true};
   }
   throw EInvalidOperation("unknown icon size");
-}
-
-void RequireSize(const TkxIconPixels& Pixels, int N) {
-  if (Pixels.Bits == nullptr || Pixels.Width != N || Pixels.Height != N)
-    throw EInvalidOperation("icon image of " + std::to_string(Pixels.Width) + " x " +
-                            std::to_string(Pixels.Height) + " pixels where " + std::to_string(N) +
-                            " x " + std::to_string(N) + " are needed");
 }
 
 void WriteType(TStream& Stream, const char* Type) { Stream.WriteBuffer(Type, 4); }
@@ -117,7 +111,7 @@ void WriteUInt32BE(TStream& Stream, std::uint32_t Value) {
 
 std::unique_ptr<TMemoryStream> BuildIcnsRgbElement(const TkxIconPixels& Source, TkxIcnsSize Size) {
   const IcnsLayout layout = LayoutOf(Size);
-  RequireSize(Source, layout.N);
+  RequireIconSize(Source, layout.N);
   const std::vector<std::uint32_t> straight = StraightWords(Source);
 
   std::vector<std::uint8_t> coded;
@@ -219,7 +213,7 @@ std::unique_ptr<TMemoryStream> BuildIcnsJp2Element(const TkxIconPixels& Source) 
 std::unique_ptr<TMemoryStream> BuildIcnsFile(const TkxIconPixels& P16, const TkxIconPixels& P32,
                                              const TkxIconPixels& P48, const TkxIconPixels& P128,
                                              const TkxIconPixels& P256) {
-  RequireSize(P256, 256);
+  RequireIconSize(P256, 256);
   const std::unique_ptr<TMemoryStream> elements[] = {
       BuildIcnsRgbElement(P16, TkxIcnsSize::is16),  BuildIcnsRgbElement(P32, TkxIcnsSize::is32),
       BuildIcnsRgbElement(P48, TkxIcnsSize::is48),  BuildIcnsRgbElement(P128, TkxIcnsSize::is128),
@@ -233,9 +227,24 @@ std::unique_ptr<TMemoryStream> BuildIcnsFile(const TkxIconPixels& P16, const Tkx
   return file;
 }
 
-void WriteIcnsFile(const TkxIconPixels& P16, const TkxIconPixels& P32, const TkxIconPixels& P48,
-                   const TkxIconPixels& P128, const TkxIconPixels& P256, const std::string& FileName) {
-  const auto file = BuildIcnsFile(P16, P32, P48, P128, P256);
+std::unique_ptr<TMemoryStream> BuildIcnsRgbElement(TkxBitmap& Source, TkxIcnsSize Size) {
+  const auto icon = ResampleIcon(Source, LayoutOf(Size).N);
+  return BuildIcnsRgbElement(IconPixelsOf(*icon), Size);
+}
+
+bool EncodeJp2Image(TkxBitmap& Bitmap, TStream& Stream) { return EncodeJp2Image(IconPixelsOf(Bitmap), Stream); }
+
+std::unique_ptr<TMemoryStream> BuildIcnsJp2Element(TkxBitmap& Source) {
+  const auto icon = ResampleIcon(Source, 256);
+  return BuildIcnsJp2Element(IconPixelsOf(*icon));
+}
+
+void WriteIcnsFile(TkxBitmap& B16, TkxBitmap& B32, TkxBitmap& B48, TkxBitmap& B128, TkxBitmap& B256,
+                   const std::string& FileName) {
+  const auto i16 = ResampleIcon(B16, 16), i32 = ResampleIcon(B32, 32), i48 = ResampleIcon(B48, 48),
+             i128 = ResampleIcon(B128, 128), i256 = ResampleIcon(B256, 256);
+  const auto file = BuildIcnsFile(IconPixelsOf(*i16), IconPixelsOf(*i32), IconPixelsOf(*i48), IconPixelsOf(*i128),
+                                  IconPixelsOf(*i256));
   WriteFileAtomically(FileName, file->Memory(), file->Bytes().size());
 }
 

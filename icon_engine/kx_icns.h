@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "kx_bitmap.h"
 #include "kx_icon_pixels.h"
 #include "kx_streams.h"
 
@@ -28,9 +29,15 @@ std::unique_ptr<TMemoryStream> BuildIcnsJp2Element(const TkxIconPixels& Source);
 std::unique_ptr<TMemoryStream> BuildIcnsFile(const TkxIconPixels& P16, const TkxIconPixels& P32,
                                              const TkxIconPixels& P48, const TkxIconPixels& P128,
                                              const TkxIconPixels& P256);
-// Builds the file and replaces FileName with it; raises on any failure (an encoder failure or a
-// file that cannot be written), leaving no file or the old one.
-void WriteIcnsFile(const TkxIconPixels& P16, const TkxIconPixels& P32, const TkxIconPixels& P48,
-                   const TkxIconPixels& P128, const TkxIconPixels& P256, const std::string& FileName);
+
+// The same over bitmaps: each source is first resampled to its size (see ResampleIcon), so a
+// bitmap of any size is accepted. The bitmaps are only read.
+std::unique_ptr<TMemoryStream> BuildIcnsRgbElement(TkxBitmap& Source, TkxIcnsSize Size);
+bool EncodeJp2Image(TkxBitmap& Bitmap, TStream& Stream);
+std::unique_ptr<TMemoryStream> BuildIcnsJp2Element(TkxBitmap& Source);
+// Resamples the five previews, builds the file and replaces FileName with it; raises on any
+// failure (an encoder failure or a file that cannot be written), leaving no file or the old one.
+void WriteIcnsFile(TkxBitmap& B16, TkxBitmap& B32, TkxBitmap& B48, TkxBitmap& B128, TkxBitmap& B256,
+                   const std::string& FileName);
 
 }  // namespace kx

@@ -1,12 +1,11 @@
 #include "kx_ico.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "kx_exceptions.h"
 #include "kx_files.h"
+#include "kx_icon_resample.h"
 
 namespace kx {
 
@@ -32,13 +31,6 @@ std::uint32_t MaskRowBytes(int N) { return static_cast<std::uint32_t>((N + 31) /
 std::uint32_t DibBytes(int N) {
   const auto n = static_cast<std::uint32_t>(N);
   return kBitmapHeaderSize + n * n * 4 + n * MaskRowBytes(N);
-}
-
-void RequireSize(const TkxIconPixels& Pixels, int N) {
-  if (Pixels.Bits == nullptr || Pixels.Width != N || Pixels.Height != N)
-    throw EInvalidOperation("icon image of " + std::to_string(Pixels.Width) + " x " +
-                            std::to_string(Pixels.Height) + " pixels where " + std::to_string(N) +
-                            " x " + std::to_string(N) + " are needed");
 }
 
 void WriteEntry(TStream& Stream, int N, std::uint32_t Bytes, std::uint32_t Offset) {
@@ -67,10 +59,6 @@ void WriteDib(TStream& Stream, const TkxIconPixels& Pixels) {
   Stream.WriteBuffer(mask.data(), mask.size());
 }
 
-struct PixbufFree {
-  void operator()(GdkPixbuf* p) const { g_object_unref(p); }
-};
-
 }  // namespace
 
 void WriteDibRow(TStream& Stream, const TkxIconPixels& Pixels, int Row) {
@@ -82,42 +70,6 @@ void WriteDibRow(TStream& Stream, const TkxIconPixels& Pixels, int Row) {
   Stream.WriteBuffer(bytes.data(), bytes.size());
 }
 
-bool EncodeIcoPng(const TkxIconPixels& Pixels, TStream& Stream) {
-  if (Pixels.Bits == nullptr || Pixels.Width < 1 || Pixels.Height < 1) return false;
-  std::unique_ptr<GdkPixbuf, PixbufFree> pixbuf(
-      gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, Pixels.Width, Pixels.Height));
-  if (!pixbuf) return false;
-  guchar* base = gdk_pixbuf_get_pixels(pixbuf.get());
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
-  for (int y = 0; y < Pixels.Height; ++y) {
-    guchar* p = base + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < Pixels.Width; ++x, p += 4) {
-      const std::uint32_t w = Pixels.StraightWord(x, y);
-      p[0] = static_cast<guchar>(w >> 16);
-      p[1] = static_cast<guchar>(w >> 8);
-      p[2] = static_cast<guchar>(w);
-      p[3] = static_cast<guchar>(w >> 24);
-    }
-  }
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  GError* error = nullptr;
-  const gboolean ok = gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &size, "png", &error, nullptr);
-  if (error != nullptr) g_error_free(error);
-  if (!ok || buffer == nullptr) {
-    g_free(buffer);
-    return false;
-  }
-  try {
-    Stream.WriteBuffer(buffer, size);
-  } catch (...) {
-    g_free(buffer);
-    throw;
-  }
-  g_free(buffer);
-  return true;
-}
-
 std::unique_ptr<TMemoryStream> BuildIcoFile(const TkxIconPixels& P16, const TkxIconPixels& P32,
                                             const TkxIconPixels& P48, const TkxIconPixels& P64,
                                             const TkxIconPixels& P128, const TMemoryStream& Png256) {
@@ -127,7 +79,7 @@ std::unique_ptr<TMemoryStream> BuildIcoFile(const TkxIconPixels& P16, const TkxI
   };
   const Image images[] = {{&P32, 32}, {&P48, 48}, {&P64, 64}, {&P128, 128}, {nullptr, 256}, {&P16, 16}};
   for (const auto& image : images)
-    if (image.Pixels != nullptr) RequireSize(*image.Pixels, image.N);
+    if (image.Pixels != nullptr) RequireIconSize(*image.Pixels, image.N);
 
   auto file = std::make_unique<TMemoryStream>();
   WriteU16(*file, 0);  // reserved
@@ -149,13 +101,21 @@ std::unique_ptr<TMemoryStream> BuildIcoFile(const TkxIconPixels& P16, const TkxI
   return file;
 }
 
-void WriteIcoFile(const TkxIconPixels& P16, const TkxIconPixels& P32, const TkxIconPixels& P48,
-                  const TkxIconPixels& P64, const TkxIconPixels& P128, const TkxIconPixels& P256,
-                  const std::string& FileName) {
-  RequireSize(P256, 256);
-  TMemoryStream png;
-  if (!EncodeIcoPng(P256, png)) throw EWriteError("Unable to encode the 256-pixel icon image as PNG");
-  const auto file = BuildIcoFile(P16, P32, P48, P64, P128, png);
+std::unique_ptr<TMemoryStream> MakeIcoPng(TkxBitmap& B256) {
+  const auto icon = ResampleIcon(B256, 256);
+  auto png = std::make_unique<TMemoryStream>();
+  if (!icon->SaveToStream(*png, "png") || png->GetSize() == 0)
+    throw EWriteError("Unable to encode the 256-pixel icon image as PNG");
+  return png;
+}
+
+void WriteIcoFile(TkxBitmap& B16, TkxBitmap& B32, TkxBitmap& B48, TkxBitmap& B64, TkxBitmap& B128,
+                  TkxBitmap& B256, const std::string& FileName) {
+  const auto i16 = ResampleIcon(B16, 16), i32 = ResampleIcon(B32, 32), i48 = ResampleIcon(B48, 48),
+             i64 = ResampleIcon(B64, 64), i128 = ResampleIcon(B128, 128);
+  const auto png = MakeIcoPng(B256);
+  const auto file = BuildIcoFile(IconPixelsOf(*i16), IconPixelsOf(*i32), IconPixelsOf(*i48), IconPixelsOf(*i64),
+                                 IconPixelsOf(*i128), *png);
   WriteFileAtomically(FileName, file->Memory(), file->Bytes().size());
 }
 

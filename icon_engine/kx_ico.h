@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "kx_bitmap.h"
 #include "kx_icon_pixels.h"
 #include "kx_streams.h"
 
@@ -12,17 +13,18 @@ namespace kx {
 
 // Writes the Width pixels at Row as straight B, G, R, A bytes.
 void WriteDibRow(TStream& Stream, const TkxIconPixels& Pixels, int Row);
-// Appends a PNG file of the pixels, in straight colour, to Stream; false when encoding failed.
-bool EncodeIcoPng(const TkxIconPixels& Pixels, TStream& Stream);
 
 // The whole file from the five bitmap sizes, each exactly N x N, and the PNG of the 256 size.
 std::unique_ptr<TMemoryStream> BuildIcoFile(const TkxIconPixels& P16, const TkxIconPixels& P32,
                                             const TkxIconPixels& P48, const TkxIconPixels& P64,
                                             const TkxIconPixels& P128, const TMemoryStream& Png256);
-// Encodes the PNG, builds the file and replaces FileName with it; raises on any failure (a PNG
-// that cannot be made or a file that cannot be written), leaving no file or the old one.
-void WriteIcoFile(const TkxIconPixels& P16, const TkxIconPixels& P32, const TkxIconPixels& P48,
-                  const TkxIconPixels& P64, const TkxIconPixels& P128, const TkxIconPixels& P256,
-                  const std::string& FileName);
+// The PNG entry: B256 resampled to 256 x 256 and saved by the image codec as "png"; raises
+// EWriteError when the codec fails.
+std::unique_ptr<TMemoryStream> MakeIcoPng(TkxBitmap& B256);
+// Resamples the six previews to their sizes, builds the file and replaces FileName with it;
+// raises on any failure (a PNG that cannot be made or a file that cannot be written), leaving no
+// file or the old one. The bitmaps are only read.
+void WriteIcoFile(TkxBitmap& B16, TkxBitmap& B32, TkxBitmap& B48, TkxBitmap& B64, TkxBitmap& B128,
+                  TkxBitmap& B256, const std::string& FileName);
 
 }  // namespace kx

@@ -6,6 +6,7 @@
 #include "kx_icns_rle.h"
 #include "kx_ico.h"
 #include "kx_icon_pixels.h"
+#include "kx_icon_resample.h"
 #include "kx_pixel_buffer.h"
 #include "kx_style_engine.h"
 #include "kx_style_file.h"

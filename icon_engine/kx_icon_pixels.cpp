@@ -1,6 +1,9 @@
 #include "kx_icon_pixels.h"
 
 #include <algorithm>
+#include <string>
+
+#include "kx_exceptions.h"
 
 namespace kx {
 
@@ -13,6 +16,13 @@ std::uint32_t UnpremultiplyPixel(std::uint32_t Word) {
     return std::min<std::uint32_t>(255, (p * 255 + a / 2) / a) << shift;
   };
   return (a << 24) | channel(16) | channel(8) | channel(0);
+}
+
+void RequireIconSize(const TkxIconPixels& Pixels, int N) {
+  if (Pixels.Bits == nullptr || Pixels.Width != N || Pixels.Height != N)
+    throw EInvalidOperation("icon image of " + std::to_string(Pixels.Width) + " x " +
+                            std::to_string(Pixels.Height) + " pixels where " + std::to_string(N) +
+                            " x " + std::to_string(N) + " are needed");
 }
 
 }  // namespace kx

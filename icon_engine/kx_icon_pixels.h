@@ -21,6 +21,9 @@ struct TkxIconPixels {
   std::uint32_t StraightWord(int X, int Y) const;
 };
 
+// Raises EInvalidOperation unless Pixels holds N x N pixels.
+void RequireIconSize(const TkxIconPixels& Pixels, int N);
+
 // Straight colour of a premultiplied word, rounded to nearest: c = min(255, (p * 255 + a / 2) / a);
 // a fully transparent word becomes 0.
 std::uint32_t UnpremultiplyPixel(std::uint32_t Word);

@@ -24,5 +24,6 @@
 #include "kx_rtti.h"
 #include "kx_sets.h"
 #include "kx_streams.h"
+#include "kx_string_list.h"
 #include "kx_timer.h"
 #include "kx_value.h"

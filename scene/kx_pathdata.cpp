@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "kx_class_builder.h"
 #include "kx_exceptions.h"
 #include "kx_numtext.h"
 
@@ -24,6 +25,9 @@ TkxPoint Add(const TkxPoint& A, const TkxPoint& B) { return {A.X + B.X, A.Y + B.
 constexpr std::int64_t kMaxCurveSegments = 4096;
 
 }  // namespace
+
+// The text form is published for designers and styles; streams carry the binary "Path".
+KX_IMPLEMENT_CLASS(TkxPathData) { b.Property("Data", &TkxPathData::GetData, &TkxPathData::SetData).Stored(false); }
 
 void TkxPathData::MoveTo(const TkxPoint& P) { Append(kMove, P); }
 void TkxPathData::MoveToRel(const TkxPoint& P) { Append(kMove, Add(LastPoint(), P)); }
@@ -182,8 +186,13 @@ void TkxPathData::Clear() {
   Changed();
 }
 
-void TkxPathData::Assign(const TkxPathData& Source) {
-  if (&Source != this) points_ = Source.points_;
+void TkxPathData::Assign(const TPersistent* Source) {
+  auto* src = dynamic_cast<const TkxPathData*>(Source);
+  if (!src) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  if (src != this) points_ = src->points_;
   Changed();
 }
 

@@ -2,11 +2,12 @@
 // TkxPathData: a vector path as a flat list of point records (moves, lines, cubic curves in
 // threes, closes) with an SVG-like text form; TkxSpline: natural cubic splines over a polygon.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "kx_events.h"
 #include "kx_geometry.h"
+#include "kx_persistent.h"
 #include "kx_streams.h"
 
 namespace kx {
@@ -25,14 +26,9 @@ struct TkxPathPoint {
   friend bool operator==(const TkxPathPoint&, const TkxPathPoint&) = default;
 };
 
-class TkxPathData {
-public:
-  using TNotify = std::function<void()>;
-
+class TkxPathData : public TPersistent {
+  KX_CLASS(TkxPathData, TPersistent)
   TkxPathData() = default;
-  TkxPathData(const TkxPathData&) = delete;
-  TkxPathData& operator=(const TkxPathData&) = delete;
-  virtual ~TkxPathData() = default;
 
   // Builders append records and fire nothing.
   void MoveTo(const TkxPoint& P);
@@ -60,7 +56,9 @@ public:
   // Min and max over every record but closes; (0, 0, 0, 0) for an empty path.
   TkxRect GetBounds() const;
   void Clear();
-  void Assign(const TkxPathData& Source);
+  // From a path: its records, then OnChanged.
+  void Assign(const TPersistent* Source) override;
+  void Assign(const TkxPathData& Source) { Assign(static_cast<const TPersistent*>(&Source)); }
 
   // The text form: "M x,y ", "L x,y ", "C x1,y1 x2,y2 x3,y3 ", "Z ".
   std::string GetData() const;
@@ -75,13 +73,11 @@ public:
   // an incomplete curve at the end is dropped.
   bool ReadPathData(TStream& Stream);
 
-  TNotify OnChanged;
+  TNotifyEvent OnChanged;
 
 private:
   void Append(TkxPathPointKind Kind, const TkxPoint& P) { points_.push_back({Kind, P}); }
-  void Changed() {
-    if (OnChanged) OnChanged();
-  }
+  void Changed() { OnChanged(this); }
 
   std::vector<TkxPathPoint> points_;
 };

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "kx_class_builder.h"
+#include "kx_class_registry.h"
 #include "kx_exceptions.h"
+#include "kx_value.h"
 
 namespace kx {
 
@@ -49,6 +52,11 @@ bool IsLineBreak(char16_t c) {
 }  // namespace
 
 // ---- TkxWideStrings
+
+KX_IMPLEMENT_CLASS(TkxWideStrings) {}
+KX_IMPLEMENT_CLASS(TkxWideStringList) {}
+
+void RegisterWideStringClasses() { RegisterClasses<TkxWideStrings, TkxWideStringList>(); }
 
 int TkxWideStrings::CompareItems(const std::u16string&, const std::u16string&) const { return 0; }
 int TkxWideStrings::GetCapacity() const { return GetCount(); }
@@ -95,6 +103,12 @@ int TkxWideStrings::AddObject(const std::u16string& S, void* Obj) {
   const int i = Add(S);
   PutObjectAt(i, Obj);
   return i;
+}
+
+void TkxWideStrings::AddList(const TStringList& Strings) {
+  TkxWideStringsUpdate update(*this);
+  const int n = Strings.Count();
+  for (int i = 0; i < n; ++i) AddObject(Utf8ToUtf16(Strings.Get(i)), Strings.GetObjectAt(i));
 }
 
 void TkxWideStrings::AddWideList(const TkxWideStrings& Strings) {
@@ -222,11 +236,37 @@ void TkxWideStrings::InsertObject(int Index, const std::u16string& S, void* Obj)
   PutObjectAt(Index, Obj);
 }
 
-void TkxWideStrings::Assign(const TkxWideStrings& Source) {
-  if (&Source == this) return;
-  TkxWideStringsUpdate update(*this);
-  Clear();
-  AddWideList(Source);
+void TkxWideStrings::Assign(const TPersistent* Source) {
+  if (const auto* strings = dynamic_cast<const TkxWideStrings*>(Source)) {
+    if (strings == this) return;
+    TkxWideStringsUpdate update(*this);
+    Clear();
+    AddWideList(*strings);
+    return;
+  }
+  if (const auto* list = dynamic_cast<const TStringList*>(Source)) {
+    TkxWideStringsUpdate update(*this);
+    Clear();
+    AddList(*list);
+    return;
+  }
+  inherited::Assign(Source);
+}
+
+void TkxWideStrings::AssignTo(TPersistent* Dest) const {
+  auto* list = dynamic_cast<TStringList*>(Dest);
+  if (list == nullptr) {
+    inherited::AssignTo(Dest);
+    return;
+  }
+  struct Update {
+    TStringList& l;
+    explicit Update(TStringList& L) : l(L) { l.BeginUpdate(); }
+    ~Update() { l.EndUpdate(); }
+  } update(*list);
+  list->Clear();
+  const int n = GetCount();
+  for (int i = 0; i < n; ++i) list->AddObject(Utf16ToUtf8(GetString(i)), GetObjectAt(i));
 }
 
 // ---- TkxWideStringList
@@ -354,11 +394,11 @@ void TkxWideStringList::Clear() {
 }
 
 void TkxWideStringList::Changed() {
-  if (UpdateCount() == 0 && OnChange) OnChange(*this);
+  if (UpdateCount() == 0 && OnChange) OnChange(this);
 }
 
 void TkxWideStringList::Changing() {
-  if (UpdateCount() == 0 && OnChanging) OnChanging(*this);
+  if (UpdateCount() == 0 && OnChanging) OnChanging(this);
 }
 
 bool TkxWideStringList::Find(const std::u16string& S, int& Index) const {

@@ -1,20 +1,19 @@
 #pragma once
 // Lists of UTF-16 strings, each with an associated object (an untyped reference, not owned).
 // TkxWideStrings is the abstract list; TkxWideStringList keeps its entries in one array.
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "kx_events.h"
+#include "kx_persistent.h"
 #include "kx_streams.h"
+#include "kx_string_list.h"
 
 namespace kx {
 
-class TkxWideStrings {
-public:
+class TkxWideStrings : public TPersistent {
+  KX_CLASS(TkxWideStrings, TPersistent)
   TkxWideStrings() = default;
-  TkxWideStrings(const TkxWideStrings&) = delete;
-  TkxWideStrings& operator=(const TkxWideStrings&) = delete;
-  virtual ~TkxWideStrings() = default;
 
   virtual int CompareItems(const std::u16string& S1, const std::u16string& S2) const;
   virtual std::u16string GetString(int Index) const = 0;
@@ -28,6 +27,8 @@ public:
   virtual void SetAllText(const std::u16string& Text);
   virtual void UpdateStateChanged(bool Updating);
   virtual int AddObject(const std::u16string& S, void* Obj);
+  // Each 8-bit (UTF-8) string converted to UTF-16, added with its object.
+  virtual void AddList(const TStringList& Strings);
   virtual void AddWideList(const TkxWideStrings& Strings);
   virtual void Exchange(int Index1, int Index2);
   virtual int IndexOf(const std::u16string& S) const;
@@ -51,7 +52,9 @@ public:
   void BeginUpdate();
   void EndUpdate();
   void InsertObject(int Index, const std::u16string& S, void* Obj);
-  void Assign(const TkxWideStrings& Source);
+  // From another wide-string list, or a platform string list (converted to UTF-16): its strings
+  // and objects replace this list's.
+  void Assign(const TPersistent* Source) override;
 
   // Convenience views over GetString and GetCount.
   std::u16string operator[](int Index) const { return GetString(Index); }
@@ -62,6 +65,8 @@ public:
   bool Sorted = false;
 
 protected:
+  // Into a platform string list: the strings converted to UTF-8, with their objects.
+  void AssignTo(TPersistent* Dest) const override;
   int UpdateCount() const { return updateCount_; }
 
 private:
@@ -84,9 +89,7 @@ private:
 enum class TkxDuplicates { dupIgnore, dupAccept, dupError };
 
 class TkxWideStringList : public TkxWideStrings {
-public:
-  using TNotify = std::function<void(TkxWideStringList& Sender)>;
-
+  KX_CLASS(TkxWideStringList, TkxWideStrings)
   TkxWideStringList() = default;
   ~TkxWideStringList() override;
 
@@ -116,8 +119,9 @@ public:
 
   TkxDuplicates Duplicates = TkxDuplicates::dupIgnore;
   bool SortByObjects = false;
-  TNotify OnChange;
-  TNotify OnChanging;
+  // Sender is the list.
+  TNotifyEvent OnChange;
+  TNotifyEvent OnChanging;
 
 private:
   struct Entry {
@@ -134,5 +138,8 @@ private:
   std::vector<Entry> items_;
   int capacity_ = 0;
 };
+
+// Makes both list classes known to component streams; the first registration at start-up.
+void RegisterWideStringClasses();
 
 }  // namespace kx

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kx_canvas_cairo.h"
 #include "kx_icns.h"
 #include "kx_icns_rle_decode.h"
 #include "kx_icon_pictures.h"
@@ -96,9 +97,15 @@ struct Pictures {
   std::unique_ptr<kx::TMemoryStream> Build() const {
     return kx::BuildIcnsFile(p16.View(), p32.View(), p48.View(), p128.View(), p256.View());
   }
+  // Writes the previews as bitmaps of their own sizes, which the writer draws 1:1.
   void Write(const std::string& path) const {
-    kx::WriteIcnsFile(p16.View(), p32.View(), p48.View(), p128.View(), p256.View(), path);
+    kx::WriteIcnsFile(*p16.Bitmap(), *p32.Bitmap(), *p48.Bitmap(), *p128.Bitmap(), *p256.Bitmap(), path);
   }
+};
+
+class IcnsWriter : public testing::Test {
+protected:
+  void SetUp() override { kx::InitializeCanvasCairo(); }
 };
 
 TEST(IcnsFile, ElementsInOrderWithTheirLengthsAndStraightColour) {
@@ -169,7 +176,7 @@ TEST(IcnsFile, FailedJpeg2000EncodingIsReported) {
   EXPECT_THROW(kx::BuildIcnsJp2Element(tiny.View()), kx::EWriteError);
 }
 
-TEST(IcnsFile, CheckerListsAndExtractsEveryImage) {
+TEST_F(IcnsWriter, CheckerListsAndExtractsEveryImage) {
   if (!kx::test::HaveTool("icns2png", "icnsutils")) return;
   for (PictureKind kind : {PictureKind::Opaque, PictureKind::Translucent}) {
     const Pictures pics(kind);
@@ -270,7 +277,7 @@ TEST(IcnsFile, Jpeg2000ImageIsLosslessSrgbWithAnOpacityChannel) {
   EXPECT_EQ(kx::test::FirstDifference(*loaded, pic), "");
 }
 
-TEST(IcnsFile, WrittenFileIsTheBuiltFileAndFailuresLeaveNone) {
+TEST_F(IcnsWriter, WrittenFileIsTheBuiltFileAndFailuresLeaveNone) {
   const Pictures pics(PictureKind::Translucent);
   kx::test::TempFolder dir;
   const std::string path = dir.File("icon.icns");
@@ -279,9 +286,11 @@ TEST(IcnsFile, WrittenFileIsTheBuiltFileAndFailuresLeaveNone) {
   EXPECT_EQ(ReadFileBytes(path), pics.Build()->Bytes());
   EXPECT_THAT(dir.Names(), testing::ElementsAre("icon.icns"));
 
-  const std::string missing = dir.File("no such folder/icon.icns");
-  EXPECT_THROW(pics.Write(missing), kx::EFCreateError);
-  EXPECT_FALSE(std::filesystem::exists(missing));
+  // A folder that does not exist, and one that nobody may write in, not even the superuser.
+  for (const std::string& target : {dir.File("no such folder/icon.icns"), std::string("/proc/kx-test-icon.icns")}) {
+    EXPECT_THROW(pics.Write(target), kx::EFCreateError) << target;
+    EXPECT_FALSE(std::filesystem::exists(target)) << target;
+  }
   EXPECT_THAT(dir.Names(), testing::ElementsAre("icon.icns"));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kx_canvas_cairo.h"
 #include "kx_ico.h"
 #include "kx_icon_pictures.h"
 #include "kx_platform.h"
@@ -36,19 +37,26 @@ struct Pictures {
       : p16(16, kind, 1), p32(32, kind, 2), p48(48, kind, 3), p64(64, kind, 4), p128(128, kind, 5),
         p256(256, kind, 6) {}
   IconPicture p16, p32, p48, p64, p128, p256;
+  // Writes the previews as bitmaps of their own sizes, which the writer draws 1:1.
   void Write(const std::string& path) const {
-    kx::WriteIcoFile(p16.View(), p32.View(), p48.View(), p64.View(), p128.View(), p256.View(), path);
+    kx::WriteIcoFile(*p16.Bitmap(), *p32.Bitmap(), *p48.Bitmap(), *p64.Bitmap(), *p128.Bitmap(), *p256.Bitmap(),
+                     path);
   }
 };
 
-TEST(IcoFile, DirectoryBitmapsMasksAndPng) {
+class IcoFile : public testing::Test {
+protected:
+  void SetUp() override { kx::InitializeCanvasCairo(); }
+};
+
+TEST_F(IcoFile, DirectoryBitmapsMasksAndPng) {
   const Pictures pics(PictureKind::Translucent);
-  kx::TMemoryStream png;
-  ASSERT_TRUE(kx::EncodeIcoPng(pics.p256.View(), png));
+  const auto pngStream = kx::MakeIcoPng(*pics.p256.Bitmap());
+  const kx::TMemoryStream& png = *pngStream;
   const auto file = kx::BuildIcoFile(pics.p16.View(), pics.p32.View(), pics.p48.View(), pics.p64.View(),
                                      pics.p128.View(), png);
   const Bytes& b = file->Bytes();
-  const auto pngSize = static_cast<std::uint32_t>(png.GetSize());
+  const auto pngSize = static_cast<std::uint32_t>(png.Bytes().size());
   ASSERT_EQ(b.size(), 98566u + pngSize + 1128u);
   EXPECT_EQ(Le16(b, 0), 0);
   EXPECT_EQ(Le16(b, 2), 1);
@@ -99,21 +107,17 @@ TEST(IcoFile, DirectoryBitmapsMasksAndPng) {
   }
 }
 
-TEST(IcoFile, PngEntryIsAStraightColourPng) {
+TEST_F(IcoFile, PngEntryIsAStraightColourPng) {
   const IconPicture pic(256, PictureKind::Translucent, 3);
-  kx::TMemoryStream png;
-  ASSERT_TRUE(kx::EncodeIcoPng(pic.View(), png));
+  const auto png = kx::MakeIcoPng(*pic.Bitmap());
   kx::test::TempFolder dir;
-  png.SaveToFile(dir.File("big.png"));
+  png->SaveToFile(dir.File("big.png"));
   const auto loaded = kx::test::LoadPicture(dir.File("big.png"));
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(kx::test::FirstDifference(*loaded, pic), "");
-  kx::TMemoryStream none;
-  EXPECT_FALSE(kx::EncodeIcoPng(kx::TkxIconPixels{}, none));
-  EXPECT_EQ(none.GetSize(), 0);
 }
 
-TEST(IcoFile, CheckerListsAndExtractsEveryImage) {
+TEST_F(IcoFile, CheckerListsAndExtractsEveryImage) {
   if (!kx::test::HaveTool("icotool", "icoutils")) return;
   for (PictureKind kind : {PictureKind::Opaque, PictureKind::Translucent}) {
     const Pictures pics(kind);
@@ -150,28 +154,73 @@ TEST(IcoFile, CheckerListsAndExtractsEveryImage) {
   }
 }
 
-TEST(IcoFile, WrongSizesAreRefusedAndFailuresLeaveNoFile) {
+TEST_F(IcoFile, ImagesOfTheWrongSizeAreRefused) {
   const Pictures pics(PictureKind::Opaque);
+  const kx::TMemoryStream png;
+  EXPECT_THROW(kx::BuildIcoFile(pics.p16.View(), pics.p32.View(), pics.p48.View(), pics.p64.View(),
+                                pics.p64.View(), png),
+               kx::EInvalidOperation);
+  EXPECT_THROW(kx::BuildIcoFile(kx::TkxIconPixels{}, pics.p32.View(), pics.p48.View(), pics.p64.View(),
+                                pics.p128.View(), png),
+               kx::EInvalidOperation);
+}
+
+// A codec that fails every save, or claims success without writing anything.
+class BrokenFilter : public kx::TkxFilter {
+public:
+  explicit BrokenFilter(bool ClaimSuccess) : claim_(ClaimSuccess) {}
+  bool LoadFromFile(const std::string&, float, kx::TkxBitmap&) override { return false; }
+  bool LoadThumbnailFromFile(const std::string&, float, float, bool, kx::TkxBitmap&) override { return false; }
+  bool SaveToFile(const std::string&, kx::TkxBitmap&, const std::string&) override { return claim_; }
+  bool LoadFromStream(kx::TStream&, kx::TkxBitmap&) override { return false; }
+  bool SaveToStream(kx::TStream&, kx::TkxBitmap&, const std::string&, const std::string&) override { return claim_; }
+
+private:
+  bool claim_;
+};
+
+const kx::TkxFilterClass kFailingFilter{"TFailingFilter",
+                                        [] { return std::unique_ptr<kx::TkxFilter>(new BrokenFilter(false)); }};
+const kx::TkxFilterClass kSilentFilter{"TSilentFilter",
+                                       [] { return std::unique_ptr<kx::TkxFilter>(new BrokenFilter(true)); }};
+
+// Puts another codec class in place for the life of the guard.
+class FilterClassGuard {
+public:
+  explicit FilterClassGuard(const kx::TkxFilterClass* Class) : saved_(kx::CurrentFilterClass) {
+    kx::CurrentFilterClass = Class;
+  }
+  ~FilterClassGuard() { kx::CurrentFilterClass = saved_; }
+  FilterClassGuard(const FilterClassGuard&) = delete;
+  FilterClassGuard& operator=(const FilterClassGuard&) = delete;
+
+private:
+  const kx::TkxFilterClass* saved_;
+};
+
+TEST_F(IcoFile, FailuresAreRaisedAndLeaveTheOldFile) {
+  const Pictures pics(PictureKind::Translucent);
   kx::test::TempFolder dir;
   const std::string path = dir.File("icon.ico");
-  std::ofstream(path) << "an older file";
-  EXPECT_THROW(kx::WriteIcoFile(pics.p16.View(), pics.p32.View(), pics.p48.View(), pics.p64.View(),
-                                pics.p64.View(), pics.p256.View(), path),
-               kx::EInvalidOperation);
-  EXPECT_THROW(kx::WriteIcoFile(pics.p16.View(), pics.p32.View(), pics.p48.View(), pics.p64.View(),
-                                pics.p128.View(), pics.p128.View(), path),
-               kx::EInvalidOperation);
-  const Bytes old = {'a', 'n', ' ', 'o', 'l', 'd', 'e', 'r', ' ', 'f', 'i', 'l', 'e'};
-  EXPECT_EQ(ReadFileBytes(path), old);
+  const Bytes old = {'o', 'l', 'd'};
+  std::ofstream(path, std::ios::binary).write("old", 3);
+  for (const kx::TkxFilterClass* codec : {&kFailingFilter, &kSilentFilter, static_cast<const kx::TkxFilterClass*>(nullptr)}) {
+    const FilterClassGuard guard(codec);
+    EXPECT_THROW(pics.Write(path), kx::EWriteError) << (codec ? codec->ClassName : "no codec");
+    EXPECT_EQ(ReadFileBytes(path), old);
+  }
+  EXPECT_THAT(dir.Names(), testing::ElementsAre("icon.ico"));
 
   pics.Write(path);
   const Bytes written = ReadFileBytes(path);
   ASSERT_GE(written.size(), 102u);
   EXPECT_EQ(written.size(), 98566u + Le32(written, 6 + 16 * 4 + 8) + 1128u);
 
-  const std::string missing = dir.File("no such folder/icon.ico");
-  EXPECT_THROW(pics.Write(missing), kx::EFCreateError);
-  EXPECT_FALSE(std::filesystem::exists(missing));
+  // A folder that does not exist, and one that nobody may write in, not even the superuser.
+  for (const std::string& target : {dir.File("no such folder/icon.ico"), std::string("/proc/kx-test-icon.ico")}) {
+    EXPECT_THROW(pics.Write(target), kx::EFCreateError) << target;
+    EXPECT_FALSE(std::filesystem::exists(target)) << target;
+  }
   EXPECT_THAT(dir.Names(), testing::ElementsAre("icon.ico"));
 }
 

@@ -242,7 +242,7 @@ TEST(WideStringList, SortOrdersByStringsOrByObjects) {
   TkxWideStringList list;
   for (auto s : {u"pear", u"Apple", u"fig", u"banana", u"Cherry"}) list.AddObject(s, Obj(list.GetCount() + 1));
   int changes = 0;
-  list.OnChange = [&](TkxWideStringList&) { ++changes; };
+  list.OnChange = [&](kx::TObject*) { ++changes; };
   list.Sort();
   EXPECT_EQ(LinesOf(list), (Lines{u"Apple", u"banana", u"Cherry", u"fig", u"pear"}));
   EXPECT_EQ(list.GetObjectAt(0), Obj(2));  // objects travel with their strings
@@ -289,7 +289,7 @@ TEST(WideStringList, SortOrdersByStringsOrByObjects) {
   sortedList.Add(u"b");
   sortedList.Add(u"a");
   int sortedChanges = 0;
-  sortedList.OnChange = [&](TkxWideStringList&) { ++sortedChanges; };
+  sortedList.OnChange = [&](kx::TObject*) { ++sortedChanges; };
   sortedList.Sort();
   EXPECT_EQ(sortedChanges, 0);
 }
@@ -362,7 +362,7 @@ TEST(WideStringList, MoveExchangePutAndAssign) {
 
   TkxWideStringList copy;
   copy.Add(u"gone");
-  copy.Assign(list);
+  copy.Assign(&list);
   EXPECT_EQ(LinesOf(copy), LinesOf(list));
   EXPECT_EQ(copy.GetObjectAt(2), Obj('d'));
 }
@@ -404,8 +404,8 @@ TEST(WideStringList, ErrorsLeaveTheListUnchanged) {
     for (auto s : {u"a", u"b", u"c"}) list.AddObject(s, Obj(s[0]));
     list.Sorted = c.sorted;
     int events = 0;
-    list.OnChanging = [&](TkxWideStringList&) { ++events; };
-    list.OnChange = [&](TkxWideStringList&) { ++events; };
+    list.OnChanging = [&](kx::TObject*) { ++events; };
+    list.OnChange = [&](kx::TObject*) { ++events; };
     ExpectListError([&] { c.op(list); }, c.text);
     EXPECT_EQ(LinesOf(list), (Lines{u"a", u"b", u"c"}));
     EXPECT_EQ(list.GetObjectAt(1), Obj('b'));
@@ -416,8 +416,13 @@ TEST(WideStringList, ErrorsLeaveTheListUnchanged) {
 TEST(WideStringList, UpdateBlocksFireOneEventPair) {
   TkxWideStringList list;
   std::string log;
-  list.OnChanging = [&](TkxWideStringList& l) { log += "<" + std::to_string(l.GetCount()); };
-  list.OnChange = [&](TkxWideStringList& l) { log += ">" + std::to_string(l.GetCount()); };
+  // The sender is the list itself.
+  auto count = [&](kx::TObject* sender) {
+    EXPECT_EQ(sender, &list);
+    return std::to_string(static_cast<TkxWideStringList*>(sender)->GetCount());
+  };
+  list.OnChanging = [&](kx::TObject* sender) { log += "<" + count(sender); };
+  list.OnChange = [&](kx::TObject* sender) { log += ">" + count(sender); };
   list.BeginUpdate();
   list.Add(u"a");
   list.Add(u"b");
@@ -442,10 +447,68 @@ TEST(WideStringList, UpdateBlocksFireOneEventPair) {
   {
     TkxWideStringList dying;
     dying.Add(u"a");
-    dying.OnChange = [&](TkxWideStringList&) { log += "!"; };
-    dying.OnChanging = [&](TkxWideStringList&) { log += "!"; };
+    dying.OnChange = [&](kx::TObject*) { log += "!"; };
+    dying.OnChanging = [&](kx::TObject*) { log += "!"; };
   }
   EXPECT_EQ(log, "");
+}
+
+TEST(WideStringList, AssignAndStreamingRegistration) {
+  TkxWideStringList list;
+  list.AddObject(u"a", Obj(1));
+  list.AddObject(u"b", Obj(2));
+  TkxWideStringList copy;
+  copy.Add(u"gone");
+  copy.Assign(&list);
+  EXPECT_EQ(LinesOf(copy), (Lines{u"a", u"b"}));
+  EXPECT_EQ(copy.GetObjectAt(1), Obj(2));
+  copy.Assign(&copy);  // itself: nothing changes
+  EXPECT_EQ(LinesOf(copy), (Lines{u"a", u"b"}));
+
+  kx::RegisterWideStringClasses();
+  kx::RegisterWideStringClasses();  // again: nothing
+  const kx::TClassInfo* abstractClass = kx::GetClass("TkxWideStrings");
+  ASSERT_NE(abstractClass, nullptr);
+  EXPECT_FALSE(abstractClass->CanCreate());
+  const kx::TClassInfo* cls = kx::GetClass("tkxwidestringlist");
+  ASSERT_NE(cls, nullptr);
+  EXPECT_TRUE(cls->InheritsFrom(kx::TkxWideStrings::StaticClassInfo()));
+  std::unique_ptr<kx::TPersistent> made = cls->CreatePersistent();
+  ASSERT_NE(dynamic_cast<TkxWideStringList*>(made.get()), nullptr);
+  made->Assign(&list);
+  EXPECT_EQ(LinesOf(*static_cast<TkxWideStringList*>(made.get())), (Lines{u"a", u"b"}));
+}
+
+TEST(WideStringList, ConvertsToAndFromThePlatformStringList) {
+  kx::TStringList narrow;
+  int a = 0, b = 0;
+  narrow.AddObject("plain", &a);
+  narrow.AddObject("caf\xC3\xA9 \xF0\x9F\x98\x80", &b);  // UTF-8
+  narrow.Add("bad \xFF byte");
+
+  TkxWideStringList wide;
+  wide.Add(u"gone");
+  wide.Assign(&narrow);
+  EXPECT_EQ(LinesOf(wide), (Lines{u"plain", u"caf\u00E9 \U0001F600", u"bad \uFFFD byte"}));
+  EXPECT_EQ(wide.GetObjectAt(1), &b);
+
+  wide.AddList(narrow);
+  EXPECT_EQ(wide.GetCount(), 6);
+  EXPECT_EQ(wide.GetObjectAt(3), &a);
+
+  TkxWideStringList back;
+  back.AddObject(u"\u00FCber", &a);
+  back.Add(u"lone \xD800 surrogate");
+  kx::TStringList out;
+  out.Add("gone");
+  out.Assign(&back);  // through the wide list's assign-to
+  ASSERT_EQ(out.Count(), 2);
+  EXPECT_EQ(out.Get(0), "\xC3\xBC" "ber");
+  EXPECT_EQ(out.Get(1), "lone \xEF\xBF\xBD surrogate");
+  EXPECT_EQ(out.GetObjectAt(0), &a);
+
+  EXPECT_THROW(wide.Assign(nullptr), kx::EConvertError);
+  EXPECT_EQ(wide.GetCount(), 6);
 }
 
 // ---- the file form
@@ -530,7 +593,7 @@ TEST_F(WideStringFiles, TruncatedOrUnmarkedInputRaisesTheReadError) {
     TkxWideStringList list;
     list.Add(u"kept");
     int events = 0;
-    list.OnChange = [&](TkxWideStringList&) { ++events; };
+    list.OnChange = [&](kx::TObject*) { ++events; };
     EXPECT_THROW(list.LoadFromStream(s), kx::EReadError) << bytes.size() << " bytes";
     EXPECT_EQ(LinesOf(list), (Lines{u"kept"}));
     EXPECT_EQ(events, 0);

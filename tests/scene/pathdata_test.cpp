@@ -138,7 +138,7 @@ TEST(PathText, WritesAndReadsBack) {
 TEST(PathText, SetDataFiresOnceAndClearFires) {
   TkxPathData p;
   int fired = 0;
-  p.OnChanged = [&] { ++fired; };
+  p.OnChanged = [&](kx::TObject*) { ++fired; };
   p.SetData("M 0,0 L 1,1 L 2,2 Z");
   EXPECT_EQ(fired, 1);
   p.MoveTo({3, 3});
@@ -221,7 +221,7 @@ TEST(PathData, BinaryPayload) {
   s.SetPosition(0);
   TkxPathData q;
   int fired = 0;
-  q.OnChanged = [&] { ++fired; };
+  q.OnChanged = [&](kx::TObject*) { ++fired; };
   ASSERT_TRUE(q.ReadPathData(s));
   EXPECT_EQ(q.Points(), p.Points());
   EXPECT_EQ(fired, 0);

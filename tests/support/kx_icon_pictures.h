@@ -4,10 +4,13 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "kx_bitmap.h"
 #include "kx_icon_pixels.h"
 
 namespace kx::test {
@@ -52,6 +55,13 @@ public:
   }
   int N() const { return n_; }
   TkxIconPixels View() const { return {words_.data(), n_, n_, TkxAlphaForm::Premultiplied}; }
+  // A bitmap holding the same words.
+  std::unique_ptr<TkxBitmap> Bitmap() const {
+    auto b = std::make_unique<TkxBitmap>(n_, n_, 1);
+    std::memcpy(b->Bits(), words_.data(), words_.size() * 4);
+    b->NeedsUpdate = true;
+    return b;
+  }
   std::uint32_t Word(int X, int Y) const { return words_[static_cast<std::size_t>(Y) * n_ + X]; }
   std::uint32_t Straight(int X, int Y) const { return StraightOf(Word(X, Y)); }
 

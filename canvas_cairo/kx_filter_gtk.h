@@ -1,0 +1,28 @@
+#pragma once
+// TkxFilterGtk: the image codec on gdk-pixbuf. Loading premultiplies what the file holds and
+// saving writes straight colour, both rounded, so a save followed by a load gives back the
+// same words.
+#include "kx_filter.h"
+
+namespace kx {
+
+class TkxFilterGtk : public TkxFilter {
+public:
+  static const TkxFilterClass Class;
+  // The largest side cairo can wrap.
+  static constexpr int MaxSide = 32767;
+
+  std::string GetFileTypes() override;
+  TkxPoint GetImageSize(const std::string& FileName) override;
+  // Rotate is not applied.
+  bool LoadFromFile(const std::string& FileName, float Rotate, TkxBitmap& Bitmap) override;
+  bool LoadThumbnailFromFile(const std::string& FileName, float FitWidth, float FitHeight, bool UseEmbedded,
+                             TkxBitmap& Bitmap) override;
+  // Only "jpg", "jpeg", "png", "bmp", "tif" and "tiff" are written; any other extension or
+  // format name returns false and writes nothing. A file is replaced only once it is complete.
+  bool SaveToFile(const std::string& FileName, TkxBitmap& Bitmap, const std::string& Params) override;
+  bool LoadFromStream(TStream& Stream, TkxBitmap& Bitmap) override;
+  bool SaveToStream(TStream& Stream, TkxBitmap& Bitmap, const std::string& Format, const std::string& Params) override;
+};
+
+}  // namespace kx

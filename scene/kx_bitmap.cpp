@@ -1,0 +1,162 @@
+#include "kx_bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "kx_canvas.h"
+#include "kx_class_builder.h"
+#include "kx_filter.h"
+
+namespace kx {
+
+KX_IMPLEMENT_CLASS(TkxBitmap) {}
+
+TkxBitmap::TkxBitmap(int Width, int Height, int /*Unused*/) { RecreatePixels(Width, Height); }
+
+std::unique_ptr<TkxBitmap> TkxBitmap::CreateFromStream(TStream& Stream) {
+  auto bitmap = std::make_unique<TkxBitmap>(0, 0, 1);
+  bitmap->LoadFromStream(Stream);
+  return bitmap;
+}
+
+TkxBitmap::~TkxBitmap() {
+  canvas_.reset();
+  ReleaseHandle();
+}
+
+void TkxBitmap::ReleaseHandle() {
+  if (OnReleaseHandle) OnReleaseHandle(*this);
+  Handle = nullptr;
+}
+
+void TkxBitmap::RecreatePixels(int Width, int Height) {
+  const int w = std::max(Width, 1);
+  const int h = std::max(Height, 1);
+  // Allocate first: when that fails the bitmap keeps its old block, size and surface.
+  auto block = std::make_unique<TkxColor[]>(std::size_t(w) * std::size_t(h));
+  OnResizing(this);
+  ReleaseHandle();
+  bits_ = std::move(block);
+  width_ = w;
+  height_ = h;
+  NeedsUpdate = true;
+  // The canvas stays the same object so nobody is left holding a freed one; it re-binds itself
+  // to the new pixels.
+  if (canvas_) canvas_->BitmapRecreated();
+  OnResized(this);
+}
+
+void TkxBitmap::SetSize(int Width, int Height) {
+  if (Width == width_ && Height == height_) return;
+  RecreatePixels(Width, Height);
+}
+
+void TkxBitmap::Clear(TkxColor Color) {
+  std::fill_n(bits_.get(), std::size_t(width_) * std::size_t(height_), PremultiplyColor(Color));
+  NeedsUpdate = true;
+}
+
+void TkxBitmap::Changed() {
+  OnChange(this);
+}
+
+void TkxBitmap::FlipVertical() {
+  const std::size_t w = std::size_t(width_);
+  std::vector<TkxColor> row(w);
+  for (int i = 0; i <= (height_ - 1) / 2; ++i) {
+    TkxColor* a = bits_.get() + std::size_t(i) * w;
+    TkxColor* b = bits_.get() + std::size_t(height_ - 1 - i) * w;
+    std::memcpy(row.data(), a, w * 4);
+    std::memcpy(a, b, w * 4);
+    std::memcpy(b, row.data(), w * 4);
+  }
+  NeedsUpdate = true;
+  Changed();
+}
+
+void TkxBitmap::FlipHorizontal() {
+  for (int y = 0; y < height_; ++y) {
+    TkxColor* row = bits_.get() + std::size_t(y) * std::size_t(width_);
+    std::reverse(row, row + width_);
+  }
+  NeedsUpdate = true;
+  Changed();
+}
+
+TkxColor* TkxBitmap::Scanline(int Y) {
+  if (!CurrentCanvasClass || !CurrentCanvasClass->BitmapScanline) return nullptr;
+  return CurrentCanvasClass->BitmapScanline(*this, Y);
+}
+
+TkxCanvas* TkxBitmap::Canvas() {
+  if (!canvas_ && CurrentCanvasClass && CurrentCanvasClass->CreateForBitmap) {
+    canvas_ = CurrentCanvasClass->CreateForBitmap(*this);
+    if (canvas_) canvas_->SetMatrix(IdentityMatrix);
+  }
+  return canvas_.get();
+}
+
+std::unique_ptr<TkxFilter> TkxBitmap::MakeFilter() const {
+  if (!CurrentFilterClass || !CurrentFilterClass->Create) return nullptr;
+  return CurrentFilterClass->Create();
+}
+
+bool TkxBitmap::LoadFromFile(const std::string& FileName, float Rotate) {
+  auto filter = MakeFilter();
+  if (!filter || !filter->LoadFromFile(FileName, Rotate, *this)) return false;
+  Changed();
+  return true;
+}
+
+bool TkxBitmap::LoadFromStream(TStream& Stream) {
+  auto filter = MakeFilter();
+  if (!filter || !filter->LoadFromStream(Stream, *this)) return false;
+  Changed();
+  return true;
+}
+
+bool TkxBitmap::SaveToFile(const std::string& FileName, const std::string& Params) {
+  auto filter = MakeFilter();
+  return filter && filter->SaveToFile(FileName, *this, Params);
+}
+
+bool TkxBitmap::SaveToStream(TStream& Stream, const std::string& Format, const std::string& Params) {
+  auto filter = MakeFilter();
+  return filter && filter->SaveToStream(Stream, *this, Format, Params);
+}
+
+void TkxBitmap::Assign(const TPersistent* Source) {
+  auto* src = dynamic_cast<const TkxBitmap*>(Source);
+  if (!src) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  if (src == this) return;
+  SetSize(src->width_, src->height_);
+  std::memcpy(bits_.get(), src->bits_.get(), std::size_t(width_) * std::size_t(height_) * 4);
+  NeedsUpdate = true;
+  Changed();
+}
+
+void TkxBitmap::InvertBitmapAlpha() {
+  const std::size_t n = std::size_t(width_) * std::size_t(height_);
+  for (std::size_t i = 0; i < n; ++i) {
+    const TkxColor c = UnpremultiplyColor(bits_[i]);
+    bits_[i] = PremultiplyColor((c & 0x00FFFFFFu) | ((255u - (c >> 24)) << 24));
+  }
+  NeedsUpdate = true;
+  Changed();
+}
+
+bool TkxBitmap::IsTranslucent() const {
+  const std::size_t n = std::size_t(width_) * std::size_t(height_);
+  return std::any_of(bits_.get(), bits_.get() + n, [](TkxColor c) { return c < 0xFF000000u; });
+}
+
+// Always PNG: it is lossless, so a bitmap read back holds the words it was written with.
+bool TkxBitmap::WritePNGData(TStream& Stream) { return SaveToStream(Stream, "png"); }
+
+bool TkxBitmap::ReadPNGData(TStream& Stream) { return LoadFromStream(Stream); }
+
+}  // namespace kx

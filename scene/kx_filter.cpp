@@ -1,0 +1,7 @@
+#include "kx_filter.h"
+
+namespace kx {
+
+const TkxFilterClass* CurrentFilterClass = nullptr;
+
+}  // namespace kx

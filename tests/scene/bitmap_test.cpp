@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kx_bitmap.h"
+#include "kx_canvas.h"
+#include "kx_filter.h"
+
+namespace {
+
+using kx::TkxBitmap;
+using kx::TkxColor;
+
+std::vector<TkxColor> Words(const TkxBitmap& B) {
+  return {B.Bits(), B.Bits() + std::size_t(B.Width()) * std::size_t(B.Height())};
+}
+
+void Fill(TkxBitmap& B, const std::vector<TkxColor>& W) {
+  ASSERT_EQ(W.size(), std::size_t(B.Width()) * std::size_t(B.Height()));
+  std::copy(W.begin(), W.end(), B.Bits());
+}
+
+TEST(Bitmap, SizesAreAtLeastOneAndNewPixelsTransparent) {
+  struct SizeCase {
+    int W, H, ExpectW, ExpectH;
+  };
+  const SizeCase cases[] = {{0, 0, 1, 1}, {-5, 3, 1, 3}, {4, -1, 4, 1}, {7, 2, 7, 2}};
+  for (const auto& c : cases) {
+    TkxBitmap b(c.W, c.H, 1);
+    EXPECT_EQ(b.Width(), c.ExpectW);
+    EXPECT_EQ(b.Height(), c.ExpectH);
+    for (TkxColor w : Words(b)) EXPECT_EQ(w, 0u);
+    TkxBitmap s(3, 3);
+    s.SetSize(c.W, c.H);
+    EXPECT_EQ(s.Width(), c.ExpectW);
+    EXPECT_EQ(s.Height(), c.ExpectH);
+  }
+}
+
+TEST(Bitmap, SetSizeRecreatesOnlyOnChangeAndFiresResizeEvents) {
+  TkxBitmap b(2, 2);
+  b.Clear(0xFF112233u);
+  std::vector<std::string> events;
+  b.OnResizing = [&](kx::TObject*) { events.push_back("resizing"); };
+  b.OnResized = [&](kx::TObject*) { events.push_back("resized"); };
+  b.OnChange = [&](kx::TObject*) { events.push_back("change"); };
+  b.SetSize(2, 2);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(b.Pixel(1, 1), 0xFF112233u);
+  b.SetSize(3, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"resizing", "resized"}));
+  EXPECT_EQ(Words(b), (std::vector<TkxColor>{0, 0, 0}));
+  EXPECT_TRUE(b.NeedsUpdate);
+}
+
+TEST(Bitmap, ClearPremultiplies) {
+  const std::pair<TkxColor, TkxColor> cases[] = {
+      {0x80FFFFFFu, 0x80808080u}, {0x00FFFFFFu, 0u}, {0xFF123456u, 0xFF123456u}, {0x80FF0000u, 0x80800000u}};
+  for (auto [in, out] : cases) {
+    TkxBitmap b(2, 3);
+    b.NeedsUpdate = false;
+    b.Clear(in);
+    for (TkxColor w : Words(b)) EXPECT_EQ(w, out);
+    EXPECT_TRUE(b.NeedsUpdate);
+  }
+}
+
+TEST(Bitmap, Flips) {
+  struct FlipCase {
+    int W, H;
+    std::vector<TkxColor> In, Vertical, Horizontal;
+  };
+  const FlipCase cases[] = {
+      {3, 2, {1, 2, 3, 4, 5, 6}, {4, 5, 6, 1, 2, 3}, {3, 2, 1, 6, 5, 4}},
+      {2, 3, {1, 2, 3, 4, 5, 6}, {5, 6, 3, 4, 1, 2}, {2, 1, 4, 3, 6, 5}},
+      {3, 1, {1, 2, 3}, {1, 2, 3}, {3, 2, 1}},
+      {1, 3, {1, 2, 3}, {3, 2, 1}, {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    TkxBitmap b(c.W, c.H);
+    int changes = 0;
+    b.OnChange = [&](kx::TObject*) { ++changes; };
+    Fill(b, c.In);
+    b.FlipVertical();
+    EXPECT_EQ(Words(b), c.Vertical);
+    Fill(b, c.In);
+    b.FlipHorizontal();
+    EXPECT_EQ(Words(b), c.Horizontal);
+    EXPECT_EQ(changes, 2);  // also when nothing moved
+  }
+}
+
+TEST(Bitmap, InvertBitmapAlpha) {
+  TkxBitmap b(4, 1);
+  // Premultiplied words: transparent, opaque red, half-transparent grey, alpha 64 white.
+  Fill(b, {0x00000000u, 0xFFFF0000u, 0x80404040u, 0x40404040u});
+  int changes = 0;
+  b.OnChange = [&](kx::TObject*) { ++changes; };
+  b.InvertBitmapAlpha();
+  // Unpremultiply, alpha 255 - a, premultiply: transparent black becomes opaque black; opaque
+  // red loses everything; $80404040 -> $807F7F7F -> $7F7F7F7F -> $7F3F3F3F; $40404040 is
+  // white at alpha 64 -> alpha 191 -> $BFBFBFBF.
+  EXPECT_EQ(Words(b), (std::vector<TkxColor>{0xFF000000u, 0x00000000u, 0x7F3F3F3Fu, 0xBFBFBFBFu}));
+  EXPECT_EQ(changes, 1);
+}
+
+TEST(Bitmap, AssignCopiesSizeAndWords) {
+  TkxBitmap a(2, 1), b(5, 5);
+  Fill(a, {0x11223344u, 0xFF000000u});
+  int changes = 0;
+  b.OnChange = [&](kx::TObject*) { ++changes; };
+  b.Assign(a);
+  EXPECT_EQ(b.Width(), 2);
+  EXPECT_EQ(b.Height(), 1);
+  EXPECT_EQ(Words(b), Words(a));
+  EXPECT_EQ(changes, 1);
+}
+
+TEST(Bitmap, WithoutImplementationsNothingIsMadeOrLoaded) {
+  ASSERT_EQ(kx::CurrentCanvasClass, nullptr);
+  ASSERT_EQ(kx::CurrentFilterClass, nullptr);
+  TkxBitmap b(2, 2);
+  b.Clear(0xFF010203u);
+  EXPECT_EQ(b.Canvas(), nullptr);
+  EXPECT_EQ(b.Scanline(0), nullptr);
+  kx::TMemoryStream s;
+  EXPECT_FALSE(b.SaveToStream(s, "png"));
+  EXPECT_FALSE(b.LoadFromStream(s));
+  EXPECT_EQ(b.Pixel(0, 0), 0xFF010203u);
+}
+
+}  // namespace
