@@ -15,7 +15,23 @@ std::vector<const TClassInfo*>& Registry() {
   return classes;
 }
 
+std::vector<TClassCategoryEntry>& Categories() {
+  static std::vector<TClassCategoryEntry> list;
+  return list;
+}
+
 }  // namespace
+
+void RegisterClassCategory(std::string_view Category, std::initializer_list<const TClassInfo*> Classes) {
+  for (const TClassInfo* c : Classes) {
+    Categories().insert(Categories().begin(), TClassCategoryEntry{std::string(Category), c});
+    RegisterClass(*c);
+  }
+}
+
+const std::vector<TClassCategoryEntry>& ClassCategories() { return Categories(); }
+
+void ClearClassCategories() { Categories().clear(); }
 
 void RegisterClass(const TClassInfo& Class) {
   if (const TClassInfo* existing = GetClass(Class.Name())) {

@@ -1,6 +1,9 @@
 #pragma once
 // The process-wide registry of classes that streams may name.
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "kx_rtti.h"
 
@@ -15,5 +18,16 @@ void UnRegisterClass(const TClassInfo& Class);
 const TClassInfo* GetClass(std::string_view Name);
 // The same, raising EClassNotFound "Class X not found".
 const TClassInfo& FindClass(std::string_view Name);
+
+// Categories of classes for the design-time menus: newest entry first.
+struct TClassCategoryEntry {
+  std::string Category;
+  const TClassInfo* Class;
+};
+// For each class in order: enters (Category, class) at the front of the list, then registers
+// the class for streaming.
+void RegisterClassCategory(std::string_view Category, std::initializer_list<const TClassInfo*> Classes);
+const std::vector<TClassCategoryEntry>& ClassCategories();
+void ClearClassCategories();
 
 }  // namespace kx

@@ -15,6 +15,7 @@
 namespace kx {
 
 class TReader;
+class TWriter;
 
 KX_ENUM(TComponentStateFlag, csLoading, csReading, csWriting, csDestroying, csDesigning,
         csFreeNotification, csUpdating)
@@ -110,6 +111,7 @@ protected:
 
 private:
   friend class TReader;
+  friend class TWriter;
   void Include(TComponentStateFlag F) { state_.Include(F); }
   void Exclude(TComponentStateFlag F) { state_.Exclude(F); }
   void BeginDestruction();

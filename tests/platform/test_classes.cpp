@@ -44,6 +44,34 @@ KX_IMPLEMENT_CLASS(TTestBounds) {
   b.Property("bottom", &TTestBounds::Bottom, &TTestBounds::Bottom).Stored(false);
 }
 
+void TTestBounds::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  Filer.DefineProperty(
+      "Rect",
+      [this](TReader& R) {
+        const std::string t = R.ReadString();
+        double v[4];
+        std::string_view rest = t;
+        if (rest.size() < 2 || rest.front() != '(' || rest.back() != ')') throw EReadError("Invalid rect " + t);
+        rest = rest.substr(1, rest.size() - 2);
+        for (int i = 0; i < 4; ++i) {
+          const auto comma = rest.find(',');
+          if ((comma == std::string_view::npos) != (i == 3) || !TryTextToFloat(rest.substr(0, comma), v[i]))
+            throw EReadError("Invalid rect " + t);
+          rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        }
+        Left = static_cast<float>(v[0]);
+        Top = static_cast<float>(v[1]);
+        Right = static_cast<float>(v[2]);
+        Bottom = static_cast<float>(v[3]);
+      },
+      [this](TWriter& W) {
+        W.WriteString("(" + FloatToText(Left) + "," + FloatToText(Top) + "," + FloatToText(Right) + "," +
+                      FloatToText(Bottom) + ")");
+      },
+      Left != 0 || Top != 0 || Right != 0 || Bottom != 0);
+}
+
 void TTestBounds::Assign(const TPersistent* Source) {
   if (const auto* p = dynamic_cast<const TTestBounds*>(Source)) {
     Left = p->Left;
@@ -111,7 +139,7 @@ KX_IMPLEMENT_CLASS(TTestNode) {
   b.Property("Fill", &TTestNode::GetFill, &TTestNode::SetFill);
   b.Property("Position", &TTestNode::GetPosition);
   b.Property("Margins", &TTestNode::GetMargins);
-  b.Property("Items", &TTestNode::GetItems);
+  b.Property("Items", &TTestNode::GetItems).Stored(&TTestNode::AreItemsStored);
   b.Property("OnClick", &TTestNode::OnClick, &TTestNode::OnClick);
   b.Property("OnValue", &TTestNode::OnValue, &TTestNode::OnValue);
   b.Property("IsMouseOver", &TTestNode::IsMouseOver);
@@ -161,6 +189,34 @@ void TTestNode::Loaded() {
   inherited::Loaded();
   ++LoadedCount;
   if (LoadLog) LoadLog->push_back(Name());
+}
+
+void TTestNode::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  Filer.DefineBinaryProperty(
+      "Data",
+      [this](TStream& S) {
+        Data.resize(static_cast<std::size_t>(S.GetSize()));
+        if (!Data.empty()) S.ReadBuffer(Data.data(), Data.size());
+      },
+      [this](TStream& S) {
+        if (!Data.empty()) S.WriteBuffer(Data.data(), Data.size());
+      },
+      !Data.empty());
+  Filer.DefineProperty(
+      "Lines",
+      [this](TReader& R) {
+        Lines.clear();
+        R.ReadListBegin();
+        while (!R.EndOfList()) Lines.push_back(R.ReadWideString());
+        R.ReadListEnd();
+      },
+      [this](TWriter& W) {
+        W.WriteListBegin();
+        for (const auto& l : Lines) W.WriteWideString(l);
+        W.WriteListEnd();
+      },
+      !Lines.empty());
 }
 
 // ---- TTestDerived

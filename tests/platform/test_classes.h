@@ -27,6 +27,8 @@ class TTestPoint : public kx::TPersistent {
 class TTestBounds : public kx::TPersistent {
   KX_CLASS(TTestBounds, kx::TPersistent)
   float Left = 0, Top = 0, Right = 0, Bottom = 0;
+  // The four values are streamed together as the defined text property "Rect".
+  void DefineProperties(kx::TFiler& Filer) override;
   void Assign(const kx::TPersistent* Source) override;
 };
 
@@ -96,12 +98,16 @@ class TTestNode : public kx::TComponent {
   TTestBounds* GetMargins() const { return margins_.get(); }
   TTestItems* GetItems() const { return items_.get(); }
   bool IsFlagStored() const { return Flag; }
+  bool AreItemsStored() const { return items_->Count() > 0; }
 
   void GetChildren(const kx::TGetChildProc& Proc, kx::TComponent* Root) override;
-  bool HasParent() const override { return true; }
+  bool HasParent() const override { return parent_ != nullptr; }
   kx::TComponent* GetParentComponent() const override { return parent_; }
   void SetParentComponent(kx::TComponent* Value) override;
   void Loaded() override;
+  // "Data" (binary) and "Lines" (a list of wide strings), written when not empty.
+  void DefineProperties(kx::TFiler& Filer) override;
+  std::vector<std::u16string> Lines;
 
   // Kept unpublished here, published by TTestDerived.
   float Hidden = 1;
