@@ -61,6 +61,9 @@ class TPopupMenu : public TComponent {
   void Close();
   GtkWidget* Handle() const { return menu_; }
 
+  // The component the menu was last opened for; reads null once that component is freed.
+  TWeakRef<TComponent> PopupComponent;
+
 private:
   GtkWidget* menu_;
   std::vector<std::unique_ptr<TMenuItem>> items_;
