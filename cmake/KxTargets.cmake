@@ -27,3 +27,37 @@ function(kx_test_suite name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "KX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
+
+# kx_embed_resources(TARGET FUNCTION NAME TYPE FILE [NAME TYPE FILE ...]): links text or binary
+# files into TARGET as resources found by (NAME, TYPE). It generates a source defining
+# `void FUNCTION()` (FUNCTION may be qualified, "vellumark::RegisterForms") that registers them
+# with kx::RegisterResource; the program calls it in its start-up order.
+set(KX_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KxEmbed.cmake)
+function(kx_embed_resources target function)
+  list(LENGTH ARGN n)
+  math(EXPR rest "${n} % 3")
+  if(n EQUAL 0 OR NOT rest EQUAL 0)
+    message(FATAL_ERROR "kx_embed_resources: NAME TYPE FILE triples expected")
+  endif()
+  set(files)
+  set(spec)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE 0 ${last} 3)
+    math(EXPR t "${i} + 1")
+    math(EXPR f "${i} + 2")
+    list(GET ARGN ${i} rname)
+    list(GET ARGN ${t} rtype)
+    list(GET ARGN ${f} rfile)
+    get_filename_component(rfile ${rfile} ABSOLUTE)
+    list(APPEND files ${rfile})
+    string(APPEND spec "${rname}|${rtype}|${rfile}|")
+  endforeach()
+  string(MAKE_C_IDENTIFIER ${function} stem)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/kx_resources_${stem}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DFUNCTION=${function} -DSPEC=${spec} -P ${KX_EMBED_SCRIPT}
+    DEPENDS ${files} ${KX_EMBED_SCRIPT}
+    COMMENT "Linking resources into ${function}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

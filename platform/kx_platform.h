@@ -23,6 +23,7 @@
 #include "kx_modal.h"
 #include "kx_numtext.h"
 #include "kx_persistent.h"
+#include "kx_resources.h"
 #include "kx_rtti.h"
 #include "kx_sets.h"
 #include "kx_streams.h"
