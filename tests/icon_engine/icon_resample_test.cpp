@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kx_canvas_cairo.h"
+#include "kx_exceptions.h"
 #include "kx_icon_resample.h"
 #include "kx_icon_pictures.h"
 #include "kx_test_pixels.h"
@@ -61,6 +62,15 @@ TEST_F(ResampleIcon, SourceOfTheIconSizeComesThroughUnchanged) {
   const auto source = pic.Bitmap();
   const auto icon = kx::ResampleIcon(*source, 48);
   EXPECT_EQ(std::memcmp(icon->Bits(), source->Bits(), 48 * 48 * 4), 0);
+}
+
+TEST_F(ResampleIcon, WithoutACanvasClassNothingIsDrawnAndTheCallerHears) {
+  const kx::test::IconPicture pic(16, kx::test::PictureKind::Opaque);
+  const auto source = pic.Bitmap();
+  const kx::TkxCanvasClass* saved = kx::CurrentCanvasClass;
+  kx::CurrentCanvasClass = nullptr;
+  EXPECT_THROW(kx::ResampleIcon(*source, 16), kx::EInvalidOperation);
+  kx::CurrentCanvasClass = saved;
 }
 
 }  // namespace
