@@ -7,6 +7,7 @@
 #include "kx_class_builder.h"
 #include "kx_class_registry.h"
 #include "kx_exceptions.h"
+#include "kx_filer.h"
 #include "kx_value.h"
 
 namespace kx {
@@ -251,6 +252,29 @@ void TkxWideStrings::Assign(const TPersistent* Source) {
     return;
   }
   inherited::Assign(Source);
+}
+
+void TkxWideStrings::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  Filer.DefineProperty(
+      "strings",
+      [this](TReader& Reader) {
+        // Read whole before the list changes: a malformed list leaves it as it was.
+        std::vector<std::u16string> read;
+        Reader.ReadListBegin();
+        while (!Reader.EndOfList()) read.push_back(Reader.ReadWideString());
+        Reader.ReadListEnd();
+        TkxWideStringsUpdate update(*this);
+        Clear();
+        for (const auto& s : read) Add(s);
+      },
+      [this](TWriter& Writer) {
+        Writer.WriteListBegin();
+        const int n = GetCount();
+        for (int i = 0; i < n; ++i) Writer.WriteWideString(GetString(i));
+        Writer.WriteListEnd();
+      },
+      GetCount() > 0);
 }
 
 void TkxWideStrings::AssignTo(TPersistent* Dest) const {

@@ -52,6 +52,9 @@ class TkxWideStrings : public TPersistent {
   void BeginUpdate();
   void EndUpdate();
   void InsertObject(int Index, const std::u16string& S, void* Obj);
+  // Streams the strings (not the objects) as the defined property "strings", a list of wide
+  // strings, written when the list is not empty.
+  void DefineProperties(TFiler& Filer) override;
   // From another wide-string list, or a platform string list (converted to UTF-16): its strings
   // and objects replace this list's.
   void Assign(const TPersistent* Source) override;

@@ -4,12 +4,26 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "kx_component_stream.h"
 #include "kx_platform.h"
 #include "kx_scene.h"
+
+// A component that publishes a wide-string list, as list boxes and memos do.
+class TListHolder : public kx::TComponent {
+  KX_CLASS(TListHolder, kx::TComponent)
+  kx::TkxWideStringList* GetItems() const { return items_.get(); }
+  void SetItems(kx::TkxWideStringList* Value) { items_->Assign(Value); }
+
+private:
+  std::unique_ptr<kx::TkxWideStringList> items_ = std::make_unique<kx::TkxWideStringList>();
+};
+
+KX_IMPLEMENT_CLASS(TListHolder) { b.Property("Items", &TListHolder::GetItems, &TListHolder::SetItems); }
 
 namespace {
 
@@ -509,6 +523,40 @@ TEST(WideStringList, ConvertsToAndFromThePlatformStringList) {
 
   EXPECT_THROW(wide.Assign(nullptr), kx::EConvertError);
   EXPECT_EQ(wide.GetCount(), 6);
+}
+
+TEST(WideStringList, StreamsItsStringsAsADefinedProperty) {
+  kx::RegisterClasses<TListHolder>();
+  auto holder = kx::CreateUnique<TListHolder>();
+  holder->SetName("Holder");
+  auto textOf = [](kx::TComponent* c) {
+    kx::TStringStream s;
+    kx::WriteComponentText(s, c);
+    return s.DataString();
+  };
+  // An empty list writes nothing.
+  EXPECT_EQ(textOf(holder.get()).find("strings"), std::string::npos);
+
+  for (auto s : {u"one", u"Gr\u00FC\u00DFe", u"", u"\U0001F600"}) holder->GetItems()->AddObject(s, Obj(9));
+  const std::string text = textOf(holder.get());
+  EXPECT_NE(text.find("Items.strings = ("), std::string::npos) << text;
+
+  auto copy = kx::CreateUnique<TListHolder>();
+  copy->GetItems()->Add(u"replaced");
+  int changes = 0;
+  copy->GetItems()->OnChange = [&](kx::TObject*) { ++changes; };
+  kx::TStringStream in(text);
+  kx::ReadComponentText(in, copy.get());
+  EXPECT_EQ(LinesOf(*copy->GetItems()), LinesOf(*holder->GetItems()));
+  EXPECT_EQ(copy->GetItems()->GetObjectAt(0), nullptr);  // objects are not streamed
+  EXPECT_EQ(changes, 1);
+
+  // A list holding something other than strings fails and leaves the list as it was.
+  auto bad = kx::CreateUnique<TListHolder>();
+  bad->GetItems()->Add(u"kept");
+  kx::TStringStream badText("object Holder: TListHolder\r\n  Items.strings = (\r\n    'a'\r\n    12)\r\nend\r\n");
+  EXPECT_THROW(kx::ReadComponentText(badText, bad.get()), kx::EReadError);
+  EXPECT_EQ(LinesOf(*bad->GetItems()), (Lines{u"kept"}));
 }
 
 // ---- the file form
