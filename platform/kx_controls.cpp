@@ -49,6 +49,8 @@ int PixelOf(double V) { return static_cast<int>(std::floor(V)); }
 
 }  // namespace
 
+static void ForgetDragSource(TControl* Control);
+
 // ---- TControl ----
 
 KX_IMPLEMENT_CLASS(TControl) {
@@ -60,12 +62,16 @@ KX_IMPLEMENT_CLASS(TControl) {
   b.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   b.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   b.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
+  b.Property("OnDragOver", &TControl::OnDragOver);
+  b.Property("OnDragDrop", &TControl::OnDragDrop);
+  b.Property("OnEndDrag", &TControl::OnEndDrag);
 }
 
 KX_IMPLEMENT_CLASS(TWinControl) {}
 
 KX_IMPLEMENT_CLASS(TCustomControl) {
   b.Property("TabStop", &TCustomControl::TabStop, &TCustomControl::TabStop).Default(false);
+  b.Property("ShowHint", &TCustomControl::ShowHint, &TCustomControl::SetShowHint).Default(false);
 }
 
 TControl::TControl(GtkWidget* Widget) : widget_(Widget) {
@@ -78,6 +84,12 @@ TControl::TControl(GtkWidget* Widget) : widget_(Widget) {
                            });
                          }),
                          static_cast<TControl*>(this));
+  auto showing = +[](GtkWidget*, gpointer Data) {
+    TControl* c = ControlOf(Data);
+    CallGuarded([c] { c->ShowingChanged(); });
+  };
+  g_signal_connect_after(widget_, "map", G_CALLBACK(showing), static_cast<TControl*>(this));
+  g_signal_connect_after(widget_, "unmap", G_CALLBACK(showing), static_cast<TControl*>(this));
   if (!GTK_IS_WINDOW(widget_))
     g_signal_connect_after(widget_, "size-allocate",
                            G_CALLBACK(+[](GtkWidget*, GtkAllocation* A, gpointer Data) {
@@ -99,6 +111,7 @@ TControl::~TControl() {
 void TControl::BeginDestroy() {
   if (destroying_) return;
   destroying_ = true;
+  ForgetDragSource(this);
   g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
                                        static_cast<TControl*>(this));
 }
@@ -108,6 +121,150 @@ TComponent* TControl::GetParentComponent() const { return parent_; }
 void TControl::SetParentComponent(TComponent* Value) {
   if (auto* container = dynamic_cast<TWinControl*>(Value)) SetParent(container);
 }
+
+bool TControl::Showing() const { return gtk_widget_get_mapped(widget_); }
+
+// ---- In-process drag and drop ----
+
+namespace {
+struct TControlDragRun {
+  TWeakRef<TControl> Source;
+  const TControl* SourceAddress = nullptr;  // to recognise the source while it is being freed
+  TWeakRef<TControl> Target;
+  bool Accepted = false;
+  bool Grabbed = false;
+};
+
+std::optional<TControlDragRun>& DragRun() {
+  static std::optional<TControlDragRun> run;
+  return run;
+}
+
+bool ContainsScreenPoint(const TControl& C, TPoint P) {
+  const TPoint origin = C.ClientToScreen(TPoint{0, 0});
+  return P.X >= origin.X && P.Y >= origin.Y && P.X < origin.X + C.Width() && P.Y < origin.Y + C.Height();
+}
+
+// The innermost shown control under a screen point, topmost first.
+TControl* ControlAtScreen(TPoint P) {
+  const std::vector<TCustomForm*> forms = Application().Forms();
+  for (auto f = forms.rbegin(); f != forms.rend(); ++f) {
+    TWinControl* container = *f;
+    if (!container->Showing() || !ContainsScreenPoint(*container, P)) continue;
+    TControl* found = container;
+    for (bool descended = true; descended;) {
+      descended = false;
+      for (int i = container->ControlCount() - 1; i >= 0; --i) {
+        TControl* c = container->Controls(i);
+        if (!c->Visible() || !c->Showing() || !ContainsScreenPoint(*c, P)) continue;
+        found = c;
+        if (auto* inner = dynamic_cast<TWinControl*>(c)) {
+          container = inner;
+          descended = true;
+        }
+        break;
+      }
+    }
+    return found;
+  }
+  return nullptr;
+}
+
+void EndDragRun(TControl* Target, TPoint Screen) {
+  std::optional<TControlDragRun>& run = DragRun();
+  if (!run) return;
+  const TControlDragRun ended = *run;
+  run.reset();
+  if (ended.Grabbed) gdk_display_pointer_ungrab(gdk_display_get_default(), GDK_CURRENT_TIME);
+  if (TControl* source = ended.Source.Get()) {
+    const TPoint p = Target ? Target->ScreenToClient(Screen) : source->ScreenToClient(Screen);
+    source->EndDrag(Target, p.X, p.Y);
+  }
+}
+
+void DragPointerMoved(TPoint Screen) {
+  std::optional<TControlDragRun>& run = DragRun();
+  if (!run) return;
+  TControl* source = run->Source.Get();
+  if (!source) {
+    EndDragRun(nullptr, Screen);
+    return;
+  }
+  TControl* target = ControlAtScreen(Screen);
+  TControl* old = run->Target.Get();
+  if (old && old != target) {
+    bool accept = false;
+    const TPoint p = old->ScreenToClient(Screen);
+    old->DragOver(source, p.X, p.Y, TDragState::dsDragLeave, accept);
+    if (!DragRun()) return;
+  }
+  run->Target = target;
+  run->Accepted = false;
+  if (!target) return;
+  bool accept = false;
+  const TPoint p = target->ScreenToClient(Screen);
+  const TWeakRef<TControl> alive(target);
+  target->DragOver(source, p.X, p.Y, old == target ? TDragState::dsDragMove : TDragState::dsDragEnter, accept);
+  if (DragRun() && alive) DragRun()->Accepted = accept;
+}
+
+void DragPointerReleased(TPoint Screen) {
+  DragPointerMoved(Screen);
+  std::optional<TControlDragRun>& run = DragRun();
+  if (!run) return;
+  TControl* target = run->Accepted ? run->Target.Get() : nullptr;
+  TControl* source = run->Source.Get();
+  if (target && source) {
+    const TWeakRef<TControl> alive(target);
+    const TPoint p = target->ScreenToClient(Screen);
+    target->DragDrop(source, p.X, p.Y);
+    if (!alive) target = nullptr;
+  }
+  EndDragRun(target, Screen);
+}
+
+}  // namespace
+
+// A drag of a control being freed ends without it: no EndDrag, the pointer is let go.
+static void ForgetDragSource(TControl* Control) {
+  if (DragRun() && DragRun()->SourceAddress == Control) {
+    DragRun()->Source.Reset();
+    TControl::CancelDrag();
+  }
+}
+
+void TControl::BeginDrag() {
+  CancelDrag();
+  TControlDragRun run;
+  run.Source = this;
+  run.SourceAddress = this;
+  // The pointer's moves come to the window that took the press, wherever they happen.
+  GdkEvent* current = gtk_get_current_event();
+  GdkWindow* w = current ? current->any.window : nullptr;
+  if (!w && gtk_widget_get_realized(widget_)) w = gtk_widget_get_window(widget_);
+  if (w && gdk_window_is_viewable(w)) {
+    const GdkEventMask mask = static_cast<GdkEventMask>(GDK_POINTER_MOTION_MASK | GDK_BUTTON_RELEASE_MASK);
+    run.Grabbed = gdk_pointer_grab(w, FALSE, mask, nullptr, nullptr, gtk_get_current_event_time()) ==
+                  GDK_GRAB_SUCCESS;
+  }
+  if (current) gdk_event_free(current);
+  DragRun() = run;
+}
+
+bool TControl::Dragging() { return DragRun().has_value(); }
+
+void TControl::CancelDrag() {
+  if (DragRun()) EndDragRun(nullptr, MouseCursorPos());
+}
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  Accept = static_cast<bool>(OnDragOver);
+  OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) { OnDragDrop(this, Source, X, Y); }
+
+void TControl::EndDrag(TObject* Target, int X, int Y) { OnEndDrag(this, Target, X, Y); }
 
 bool TControl::HandleAllocated() const { return gtk_widget_get_realized(widget_); }
 
@@ -383,6 +540,10 @@ struct TCustomControl::TSignals {
   }
 
   static gboolean ButtonRelease(GtkWidget*, GdkEventButton* E, gpointer Data) {
+    if (TControl::Dragging()) {
+      CallGuarded([E] { DragPointerReleased(TPoint{PixelOf(E->x_root), PixelOf(E->y_root)}); });
+      return TRUE;
+    }
     TCustomControl* c = Of(Data);
     const auto button = ButtonOf(E->button);
     if (!button) return FALSE;
@@ -395,6 +556,10 @@ struct TCustomControl::TSignals {
   }
 
   static gboolean Motion(GtkWidget*, GdkEventMotion* E, gpointer Data) {
+    if (TControl::Dragging()) {
+      CallGuarded([E] { DragPointerMoved(TPoint{PixelOf(E->x_root), PixelOf(E->y_root)}); });
+      return TRUE;
+    }
     TCustomControl* c = Of(Data);
     CallGuarded([c, E] { c->MouseMove(ShiftStateOfModifiers(E->state), PixelOf(E->x), PixelOf(E->y)); });
     return TRUE;
@@ -438,6 +603,10 @@ struct TCustomControl::TSignals {
   }
 
   static gboolean KeyPressEvent(GtkWidget*, GdkEventKey* E, gpointer Data) {
+    if (TControl::Dragging() && E->keyval == GDK_Escape) {
+      CallGuarded([] { TControl::CancelDrag(); });
+      return TRUE;
+    }
     TCustomControl* c = Of(Data);
     CallGuarded([c, E] {
       const TWeakRef<TCustomControl> alive(c);
@@ -499,6 +668,24 @@ struct TCustomControl::TSignals {
   }
 
   static void Unrealize(GtkWidget*, gpointer Data) { Of(Data)->SetMouseCapture(false); }
+
+  // The control paints every pixel itself: its window is never cleared to a background first.
+  static void Realize(GtkWidget* W, gpointer) { gdk_window_set_back_pixmap(gtk_widget_get_window(W), nullptr, FALSE); }
+
+  static gboolean QueryTooltip(GtkWidget*, gint X, gint Y, gboolean, GtkTooltip* Tip, gpointer Data) {
+    TCustomControl* c = Of(Data);
+    bool shown = false;
+    CallGuarded([&] {
+      std::u16string text;
+      TRect r{};
+      if (!c->HintAt(TPoint{X, Y}, text, r) || text.empty()) return;
+      gtk_tooltip_set_text(Tip, Utf16ToUtf8(text).c_str());
+      GdkRectangle area{r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
+      if (area.width > 0 && area.height > 0) gtk_tooltip_set_tip_area(Tip, &area);
+      shown = true;
+    });
+    return shown ? TRUE : FALSE;
+  }
 };
 
 TCustomControl::TCustomControl() : TControl(gtk_drawing_area_new()) {
@@ -522,6 +709,8 @@ TCustomControl::TCustomControl() : TControl(gtk_drawing_area_new()) {
   g_signal_connect(w, "focus-out-event", G_CALLBACK(TSignals::Focus), data);
   g_signal_connect(w, "grab-broken-event", G_CALLBACK(TSignals::GrabBroken), data);
   g_signal_connect(w, "unrealize", G_CALLBACK(TSignals::Unrealize), data);
+  g_signal_connect_after(w, "realize", G_CALLBACK(TSignals::Realize), data);
+  g_signal_connect(w, "query-tooltip", G_CALLBACK(TSignals::QueryTooltip), data);
   SetBounds(0, 0, 100, 100);
 }
 
@@ -556,6 +745,13 @@ void TCustomControl::SetMouseCapture(bool Value) {
     gdk_display_pointer_ungrab(gtk_widget_get_display(Handle()), GDK_CURRENT_TIME);
   }
 }
+
+void TCustomControl::SetShowHint(bool Value) {
+  showHint_ = Value;
+  gtk_widget_set_has_tooltip(Handle(), Value);
+}
+
+bool TCustomControl::HintAt(TPoint, std::u16string&, TRect&) { return false; }
 
 void TCustomControl::Paint(cairo_t*, const TRect&) {}
 void TCustomControl::MouseDown(TMouseButton, TShiftState, int, int) {}

@@ -9,6 +9,7 @@
 
 #include "kx_component.h"
 #include "kx_cursors.h"
+#include "kx_events.h"
 #include "kx_intrect.h"
 #include "kx_keys.h"
 
@@ -19,6 +20,15 @@ typedef struct _cairo cairo_t;
 namespace kx {
 
 KX_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
+KX_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
+
+class TControl;
+// Drag events. Sender is the control the event is for; Source the control being dragged.
+using TDragOverEvent = TEvent<TObject* /*Sender*/, TObject* /*Source*/, int /*X*/, int /*Y*/,
+                              TDragState /*State*/, bool& /*Accept*/>;
+using TDragDropEvent = TEvent<TObject* /*Sender*/, TObject* /*Source*/, int /*X*/, int /*Y*/>;
+// Target is the control that took the drop, null when the drag was not dropped.
+using TEndDragEvent = TEvent<TObject* /*Sender*/, TObject* /*Target*/, int /*X*/, int /*Y*/>;
 
 class TWinControl;
 class TCustomForm;
@@ -74,6 +84,25 @@ class TControl : public TComponent {
   void Invalidate();
   void InvalidateRect(const TRect& R);
 
+  // True while the widget is mapped (shown on the screen with all its parents).
+  bool Showing() const;
+
+  // In-process drag and drop. BeginDrag starts dragging this control at once: from then on the
+  // pointer's moves go to the control under it (DragOver, with the position in that control's
+  // client pixels) and the release drops on the last control that accepted (DragDrop); then
+  // EndDrag runs on this control. Only one drag runs at a time.
+  void BeginDrag();
+  static bool Dragging();
+  // Ends the running drag without a drop.
+  static void CancelDrag();
+  // Accept starts as true when OnDragOver is assigned, else false; the handler may change it.
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  virtual void EndDrag(TObject* Target, int X, int Y);
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+
   // Streaming: a control is read inside its parent.
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
@@ -86,6 +115,8 @@ protected:
   virtual void BoundsChanged() {}
   // Runs once the native window exists.
   virtual void HandleCreated() {}
+  // After the widget was mapped or unmapped.
+  virtual void ShowingChanged() {}
   // Places the widget by the stored bounds; a form moves and sizes its window instead.
   virtual void ApplyBounds();
   // Shows or hides the widget by the stored Visible; a form shows or hides its window.
@@ -154,6 +185,9 @@ class TCustomControl : public TControl {
   bool Focused() const;
   void SetFocus();
   bool TabStop = false;
+  // Hints: while on, the pointer resting on the control asks HintAt for a tooltip.
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool Value);
 
   // Pointer capture: while on, every pointer event goes to this control.
   void SetMouseCapture(bool Value);
@@ -184,6 +218,9 @@ protected:
   virtual void DoExit() {}
   // After the size changed.
   virtual void Resize() {}
+  // The hint for a client point: its text and the rect (client pixels) it holds for; false or an
+  // empty text shows none.
+  virtual bool HintAt(TPoint P, std::u16string& Text, TRect& Rect);
   void BoundsChanged() override;
 
 private:
@@ -191,6 +228,7 @@ private:
   friend struct TSignals;
   bool captured_ = false;
   TShiftState keyShift_;
+  bool showHint_ = false;
   int resizedWidth_ = -1;
   int resizedHeight_ = -1;
 };

@@ -14,16 +14,19 @@
 namespace kx_test {
 
 // Starts GTK once and moves the real pointer out of the way of test windows, so that no real
-// crossing events mix with the synthetic ones.
+// crossing events mix with the synthetic ones. Only the first test process on the display moves
+// it: a move is a real motion event for whichever test window holds a grab at that moment.
 inline void StartGtk() {
   kx::Application().Initialize();
-  static bool warped = false;
-  if (!warped) {
-    GdkDisplay* d = gdk_display_get_default();
-    GdkScreen* s = gdk_display_get_default_screen(d);
-    gdk_display_warp_pointer(d, s, gdk_screen_get_width(s) - 1, gdk_screen_get_height(s) - 1);
-    warped = true;
-  }
+  static bool checked = false;
+  if (checked) return;
+  checked = true;
+  GdkDisplay* d = gdk_display_get_default();
+  GdkScreen* s = gdk_display_get_default_screen(d);
+  const gint x = gdk_screen_get_width(s) - 1, y = gdk_screen_get_height(s) - 1;
+  gint px = 0, py = 0;
+  gdk_display_get_pointer(d, nullptr, &px, &py, nullptr);
+  if (px != x || py != y) gdk_display_warp_pointer(d, s, x, y);
 }
 
 // Sends what is queued to the X server, handles what came back and paints what is invalid.
@@ -64,6 +67,10 @@ inline GdkEvent* ButtonEvent(GdkEventType Type, GdkWindow* W, double X, double Y
   e->button.button = Button;
   e->button.state = State;
   e->button.device = gdk_display_get_core_pointer(gdk_drawable_get_display(W));
+  gint ox = 0, oy = 0;
+  gdk_window_get_origin(W, &ox, &oy);
+  e->button.x_root = ox + X;
+  e->button.y_root = oy + Y;
   return e;
 }
 
@@ -82,6 +89,10 @@ inline void SendMotion(const kx::TControl& C, double X, double Y, guint State = 
   e->motion.y = Y;
   e->motion.state = State;
   e->motion.device = gdk_display_get_core_pointer(gdk_display_get_default());
+  gint ox = 0, oy = 0;
+  gdk_window_get_origin(WindowOf(C), &ox, &oy);
+  e->motion.x_root = ox + X;
+  e->motion.y_root = oy + Y;
   PutEvent(e);
   Flush();
 }
