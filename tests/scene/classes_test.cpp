@@ -657,4 +657,30 @@ TEST_F(WideStringFiles, TruncatedOrUnmarkedInputRaisesTheReadError) {
   EXPECT_THROW(list.SaveToFile(Path("no/such/dir.txt")), kx::EFCreateError);
 }
 
+TEST_F(WideStringFiles, RandomBytesLoadOrRaiseTheReadError) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 500; ++round) {
+    std::vector<std::uint8_t> bytes(rng() % 40);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+    if (round % 2 == 0 && bytes.size() >= 2) {  // half of them with a mark in one order or the other
+      bytes[0] = round % 4 == 0 ? 0xFF : 0xFE;
+      bytes[1] = round % 4 == 0 ? 0xFE : 0xFF;
+    }
+    kx::TMemoryStream s;
+    if (!bytes.empty()) s.WriteBuffer(bytes.data(), bytes.size());
+    s.SetPosition(0);
+    TkxWideStringList list;
+    list.Add(u"kept");
+    try {
+      list.LoadFromStream(s);
+      // Loaded: the lines hold no break characters and the text fits in what was read.
+      for (const auto& line : LinesOf(list))
+        for (char16_t c : line) ASSERT_TRUE(c != 0 && c != 10 && c != 13 && c != 0x2028) << round;
+      ASSERT_LE(list.GetAllText().size(), bytes.size() * 2) << round;
+    } catch (const kx::EReadError&) {
+      ASSERT_EQ(LinesOf(list), (Lines{u"kept"})) << round;
+    }
+  }
+}
+
 }  // namespace
