@@ -1,6 +1,7 @@
 #include "kx_pixel_convert.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kx {
 
@@ -11,22 +12,34 @@ void SwapRedBlue(std::uint32_t* Pixels, std::size_t Count) {
   }
 }
 
+namespace {
+
+std::uint32_t Load32(const std::uint8_t* P) {
+  std::uint32_t v;
+  std::memcpy(&v, P, 4);
+  return v;
+}
+
+}  // namespace
+
+// Branch-free: t = c * a + 128; (t + (t >> 8)) >> 8 is exactly (c * a + 127) / 255 for bytes,
+// done for red and blue together in the two 16-bit halves of one word.
 void StraightRowToWords(const std::uint8_t* Src, int Channels, std::uint32_t* Dst, std::size_t Count) {
+  if (Count == 0) return;
   if (Channels == 3) {
-    for (std::size_t i = 0; i < Count; ++i, Src += 3)
-      Dst[i] = 0xFF000000u | (std::uint32_t(Src[0]) << 16) | (std::uint32_t(Src[1]) << 8) | Src[2];
+    // R G B (next) read as one little-endian word: byte-swapped and shifted it is 00RRGGBB.
+    for (std::size_t i = 0; i + 1 < Count; ++i, Src += 3) Dst[i] = 0xFF000000u | (__builtin_bswap32(Load32(Src)) >> 8);
+    Dst[Count - 1] = 0xFF000000u | (std::uint32_t(Src[0]) << 16) | (std::uint32_t(Src[1]) << 8) | Src[2];
     return;
   }
   for (std::size_t i = 0; i < Count; ++i, Src += 4) {
-    const unsigned a = Src[3];
-    if (a == 255) {
-      Dst[i] = 0xFF000000u | (std::uint32_t(Src[0]) << 16) | (std::uint32_t(Src[1]) << 8) | Src[2];
-    } else if (a == 0) {
-      Dst[i] = 0;
-    } else {
-      Dst[i] = (std::uint32_t(a) << 24) | (std::uint32_t(PremultiplyChannel(Src[0], a)) << 16) |
-               (std::uint32_t(PremultiplyChannel(Src[1], a)) << 8) | PremultiplyChannel(Src[2], a);
-    }
+    const std::uint32_t v = Load32(Src);  // A B G R from the high byte down
+    const std::uint32_t a = v >> 24;
+    std::uint32_t rb = (v & 0x00FF00FFu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = ((v >> 8) & 0xFFu) * a + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    Dst[i] = (a << 24) | ((rb & 0xFFu) << 16) | (g << 8) | (rb >> 16);
   }
 }
 

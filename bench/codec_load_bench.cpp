@@ -1,0 +1,81 @@
+// Loading a 4000 x 3000 JPEG and PNG through the codec against gdk-pixbuf's decoder alone: the
+// difference is the codec's own work (header check, premultiplication, byte order).
+#include <benchmark/benchmark.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "kx_canvas_cairo.h"
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
+// Pictures made here: smooth colour with some texture, opaque for the JPEG, with a varying
+// alpha for the PNG.
+class Pictures {
+public:
+  Pictures() {
+    dir_ = std::filesystem::temp_directory_path() / ("kx_codec_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, kWidth, kHeight);
+    guint8* px = gdk_pixbuf_get_pixels(p);
+    const int stride = gdk_pixbuf_get_rowstride(p);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        guint8* q = px + y * stride + x * 4;
+        q[0] = guint8(x * 255 / kWidth);
+        q[1] = guint8(y * 255 / kHeight);
+        q[2] = guint8((x ^ y) & 0x3F);
+        q[3] = guint8(128 + ((x + y) & 0x7F));
+      }
+    gdk_pixbuf_save(p, Jpeg().c_str(), "jpeg", nullptr, "quality", "90", nullptr);
+    gdk_pixbuf_save(p, Png().c_str(), "png", nullptr, "compression", "3", nullptr);
+    g_object_unref(p);
+    kx::InitializeCanvasCairo();
+  }
+  ~Pictures() { std::filesystem::remove_all(dir_); }
+  std::string Jpeg() const { return (dir_ / "big.jpg").string(); }
+  std::string Png() const { return (dir_ / "big.png").string(); }
+
+private:
+  std::filesystem::path dir_;
+};
+
+const Pictures& TestPictures() {
+  static const Pictures pictures;
+  return pictures;
+}
+
+void PixbufAlone(benchmark::State& State, const std::string& File) {
+  for (auto _ : State) {
+    GdkPixbuf* p = gdk_pixbuf_new_from_file(File.c_str(), nullptr);
+    if (!p) State.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(p);
+    g_object_unref(p);
+  }
+}
+
+void ThroughCodec(benchmark::State& State, const std::string& File) {
+  kx::TkxBitmap bitmap(1, 1);
+  for (auto _ : State) {
+    auto filter = kx::CurrentFilterClass->Create();
+    if (!filter->LoadFromFile(File, 0, bitmap)) State.SkipWithError("load failed");
+    benchmark::DoNotOptimize(bitmap.Bits());
+  }
+}
+
+void BM_JpegPixbufAlone(benchmark::State& S) { PixbufAlone(S, TestPictures().Jpeg()); }
+void BM_JpegThroughCodec(benchmark::State& S) { ThroughCodec(S, TestPictures().Jpeg()); }
+void BM_PngPixbufAlone(benchmark::State& S) { PixbufAlone(S, TestPictures().Png()); }
+void BM_PngThroughCodec(benchmark::State& S) { ThroughCodec(S, TestPictures().Png()); }
+
+BENCHMARK(BM_JpegPixbufAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegThroughCodec)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngPixbufAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngThroughCodec)->Unit(benchmark::kMillisecond);
+
+}  // namespace
