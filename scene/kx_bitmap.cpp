@@ -6,6 +6,7 @@
 
 #include "kx_canvas.h"
 #include "kx_class_builder.h"
+#include "kx_filer.h"
 #include "kx_filter.h"
 
 namespace kx {
@@ -158,5 +159,16 @@ bool TkxBitmap::IsTranslucent() const {
 bool TkxBitmap::WritePNGData(TStream& Stream) { return SaveToStream(Stream, "png"); }
 
 bool TkxBitmap::ReadPNGData(TStream& Stream) { return LoadFromStream(Stream); }
+
+// A payload that does not decode leaves the bitmap as it was; it is not a stream error.
+void TkxBitmap::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  Filer.DefineBinaryProperty(
+      "PNG", [this](TStream& S) { ReadPNGData(S); },
+      [this](TStream& S) {
+        if (!WritePNGData(S)) throw EWriteError("The picture could not be encoded");
+      },
+      width_ > 0 && height_ > 0);
+}
 
 }  // namespace kx

@@ -59,6 +59,8 @@ class TkxBitmap : public TPersistent {
   // Whether some pixel has alpha below 255.
   bool IsTranslucent() const;
 
+  // Streams carry the pixels as the binary property "PNG".
+  void DefineProperties(TFiler& Filer) override;
   // The "PNG" property: written as PNG; reading takes any format the codec reads.
   bool WritePNGData(TStream& Stream);
   bool ReadPNGData(TStream& Stream);

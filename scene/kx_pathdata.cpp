@@ -7,6 +7,7 @@
 
 #include "kx_class_builder.h"
 #include "kx_exceptions.h"
+#include "kx_filer.h"
 #include "kx_numtext.h"
 
 namespace kx {
@@ -468,6 +469,16 @@ bool TkxPathData::ReadPathData(TStream& Stream) {
   points.resize(CompleteRecordCount(points));
   points_ = std::move(points);
   return true;
+}
+
+void TkxPathData::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  Filer.DefineBinaryProperty(
+      "Path",
+      [this](TStream& S) {
+        if (!ReadPathData(S)) throw EReadError("Invalid path data");
+      },
+      [this](TStream& S) { WritePathData(S); }, !points_.empty());
 }
 
 // ---- TkxSpline

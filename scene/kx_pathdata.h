@@ -67,6 +67,8 @@ class TkxPathData : public TPersistent {
   // Turns the path into a polygon (figures closed by PolygonBreak); returns the bounds' size.
   TkxPoint Flatten(TkxPolygon& Polygon, float Flatness) const;
 
+  // Streams carry the records as the binary property "Path" when there are any.
+  void DefineProperties(TFiler& Filer) override;
   // The "Path" property: a 32-bit record count, then 9 bytes per record (kind, X, Y).
   void WritePathData(TStream& Stream) const;
   // Fails (false, path unchanged) on a negative count or one larger than the bytes that remain;

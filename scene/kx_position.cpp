@@ -1,6 +1,7 @@
 #include "kx_position.h"
 
 #include "kx_class_builder.h"
+#include "kx_filer.h"
 
 namespace kx {
 
@@ -26,6 +27,13 @@ void TkxPosition::SetPoint(const TkxPoint& P) {
   x_ = P.X;
   y_ = P.Y;
   Changed();
+}
+
+void TkxPosition::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  Filer.DefineProperty(
+      "Point", [this](TReader& R) { SetPoint(TextToPoint(R.ReadString())); },
+      [this](TWriter& W) { W.WriteString(PointToText(GetPoint())); }, !(GetPoint() == default_));
 }
 
 void TkxPosition::Assign(const TPersistent* Source) {

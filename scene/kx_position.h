@@ -25,6 +25,8 @@ class TkxPosition : public TPersistent {
   // From a position: SetPoint with its values.
   void Assign(const TPersistent* Source) override;
   void Assign(const TkxPosition& Source) { Assign(static_cast<const TPersistent*>(&Source)); }
+  // Streams carry the pair as the text property "Point" when it differs from the default.
+  void DefineProperties(TFiler& Filer) override;
   // Copies both values without an event.
   void SetPointSilently(const TkxPoint& P) {
     x_ = P.X;
