@@ -2,6 +2,7 @@
 #include "kx_bounds.h"
 
 #include "kx_class_builder.h"
+#include "kx_filer.h"
 
 namespace kx {
 
@@ -63,6 +64,13 @@ void TkxBounds::Assign(const TPersistent* Source) {
     return;
   }
   inherited::Assign(Source);
+}
+
+void TkxBounds::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  Filer.DefineProperty(
+      "Rect", [this](TReader& R) { SetRect(TextToRect(R.ReadString())); },
+      [this](TWriter& W) { W.WriteString(RectToText(rect_)); }, !(rect_ == default_));
 }
 
 }  // namespace kx

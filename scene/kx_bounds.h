@@ -28,6 +28,7 @@ class TkxBounds : public TPersistent {
   bool empty() const;
 
   void Assign(const TPersistent* Source) override;
+  void DefineProperties(TFiler& Filer) override;
 
   TNotifyEvent OnChange;
 

@@ -75,6 +75,10 @@ class TkxObject : public TComponent {
   float FloatTag = 0;
   std::string StringTag;
 
+  // A deep copy of the object and its stored subtree owned by Owner, every name blank. Raises
+  // what streaming raises; a failed copy leaves nothing behind.
+  TkxObject* CloneObject(TComponent* Owner);
+
   // ---- dependents
   void AddFreeNotify(IkxFreeNotify* Dependent);
   void RemoveFreeNotify(IkxFreeNotify* Dependent);
