@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "kx_brushobject.h"
 #include "kx_class_builder.h"
+#include "kx_class_registry.h"
+#include "kx_pathdata.h"
+#include "kx_visualobject.h"
 
 namespace kx {
 
@@ -54,7 +58,10 @@ KX_IMPLEMENT_CLASS(TkxBrush) {
   b.Property("Visual", &TkxBrush::Visual, &TkxBrush::SetVisual).Stored(&TkxBrush::VisualStored);
 }
 
-KX_IMPLEMENT_CLASS(TkxBrushObject) { b.Property("Brush", &TkxBrushObject::Brush, &TkxBrushObject::SetBrush); }
+void RegisterPaintClasses() {
+  RegisterClasses<TkxBitmap, TkxPathData, TkxBrush, TkxPosition, TkxGradient, TkxGradientPoints, TkxGradientPoint,
+                  TkxVisual>();
+}
 
 // ---- gradient stops
 
@@ -219,8 +226,10 @@ void TkxBrushResource::Assign(const TPersistent* Source) {
   TPersistent::Assign(Source);
 }
 
-void TkxVisual::SetVisualObject(TComponent* Value) {
-  if (Value == visualObject_.Get()) return;
+TkxVisualObject* TkxVisual::VisualObject() const { return static_cast<TkxVisualObject*>(visualObject_.Get()); }
+
+void TkxVisual::SetVisualObject(TkxVisualObject* Value) {
+  if (Value == VisualObject()) return;
   visualObject_ = Value;
   OnChanged(this);
 }
@@ -310,11 +319,5 @@ void TkxBrush::Assign(const TPersistent* Source) {
   }
   Changed();
 }
-
-// ---- TkxBrushObject
-
-TkxBrushObject::TkxBrushObject() : brush_(std::make_unique<TkxBrush>(TkxBrushStyle::kxBrushSolid, 0xFFFFFFFFu)) {}
-
-TkxBrushObject::~TkxBrushObject() = default;
 
 }  // namespace kx

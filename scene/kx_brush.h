@@ -138,6 +138,7 @@ private:
 
 class TkxBrush;
 class TkxBrushObject;
+class TkxVisualObject;
 
 // A weak reference to a named brush object: it reads null, without an event, once that object
 // is destroyed.
@@ -162,8 +163,8 @@ class TkxVisual : public TPersistent {
   KX_CLASS(TkxVisual, TPersistent)
   TkxVisual() = default;
 
-  TComponent* VisualObject() const { return visualObject_.Get(); }
-  void SetVisualObject(TComponent* Value);
+  TkxVisualObject* VisualObject() const;
+  void SetVisualObject(TkxVisualObject* Value);
   void Assign(const TPersistent* Source) override;
 
   TNotifyEvent OnChanged;
@@ -230,17 +231,7 @@ private:
   int hold_ = 0;
 };
 
-// The named brush of a style: other brushes refer to it through TkxBrushResource.
-class TkxBrushObject : public TComponent {
-  KX_CLASS(TkxBrushObject, TComponent)
-  TkxBrushObject();
-  ~TkxBrushObject() override;
-
-  TkxBrush* Brush() const { return brush_.get(); }
-  void SetBrush(const TkxBrush* Value) { brush_->Assign(Value); }
-
-private:
-  std::unique_ptr<TkxBrush> brush_;
-};
+// Registers the paint and path value classes for streaming.
+void RegisterPaintClasses();
 
 }  // namespace kx

@@ -6,6 +6,7 @@
 #include "kx_pathdata.h"
 #include "kx_bitmap.h"
 #include "kx_brush.h"
+#include "kx_brushobject.h"
 #include "kx_canvas.h"
 #include "kx_filter.h"
 #include "kx_font.h"

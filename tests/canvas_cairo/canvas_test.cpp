@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kx_brushobject.h"
 #include "kx_canvas_cairo.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kx_brush.h"
+#include "kx_brushobject.h"
 #include "kx_font.h"
 #include "kx_platform.h"
 
@@ -123,6 +124,17 @@ TEST(Brush, ResourceChainsResolveWeaklyAndStopOnACycle) {
   EXPECT_EQ(user.Resource()->Resource(), nullptr);
   EXPECT_EQ(user.GetSolidColor(), 0xFF0000CCu);
   EXPECT_EQ(changes, 0);
+}
+
+TEST(BrushObject, NameBecomesTheResourceNameUnlessOneIsSet) {
+  auto a = kx::CreateUnique<kx::TkxBrushObject>();
+  EXPECT_EQ(a->Brush()->Style(), TkxBrushStyle::kxBrushSolid);
+  EXPECT_EQ(a->Brush()->SolidColor(), 0xFFFFFFFFu);
+  a->SetName("glowbrush");
+  EXPECT_EQ(a->ResourceName(), "glowbrush");
+  a->SetName("other");
+  EXPECT_EQ(a->ResourceName(), "glowbrush");
+  EXPECT_EQ(StoredProperties(*a->Brush()), Names{});
 }
 
 TEST(Gradient, ColorAtOffset) {
