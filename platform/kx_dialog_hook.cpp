@@ -36,6 +36,14 @@ void TDialogTestHook::AnswerFile(const std::string& FileName, int FilterIndex) {
   Answers.push_back(a);
 }
 
+void TDialogTestHook::AnswerFont(const TFontInfo& Font) {
+  TDialogAnswer a;
+  a.Confirmed = true;
+  a.Result = mrOk;
+  a.Font = Font;
+  Answers.push_back(a);
+}
+
 void TDialogTestHook::AnswerCancel() { Answers.push_back(TDialogAnswer{}); }
 
 std::vector<std::u16string> TDialogTestHook::Messages() const {

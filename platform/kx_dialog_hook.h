@@ -9,7 +9,7 @@
 
 namespace kx {
 
-enum class TDialogRequestKind { drMessage, drInput, drOpen, drSave, drSelectDirectory };
+enum class TDialogRequestKind { drMessage, drInput, drOpen, drSave, drSelectDirectory, drFont };
 
 struct TDialogRequest {
   TDialogRequestKind Kind = TDialogRequestKind::drMessage;
@@ -27,6 +27,8 @@ struct TDialogRequest {
   std::string InitialDir;
   std::string DefaultExt;
   bool OverwritePrompt = false;
+  // The font dialog.
+  TFontInfo Font;
 };
 
 struct TDialogAnswer {
@@ -35,6 +37,7 @@ struct TDialogAnswer {
   std::u16string Value;            // the input prompt
   std::string FileName;            // file dialogs
   int FilterIndex = 0;             // file dialogs; 0 keeps the dialog's index
+  TFontInfo Font;                  // the font dialog
 };
 
 class TDialogTestHook {
@@ -54,6 +57,7 @@ public:
   void AnswerMessage(TModalResult Result);
   void AnswerInput(const std::u16string& Value);
   void AnswerFile(const std::string& FileName, int FilterIndex = 0);
+  void AnswerFont(const TFontInfo& Font);
   void AnswerCancel();
   // The texts of the message boxes shown so far.
   std::vector<std::u16string> Messages() const;

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "kx_application.h"
@@ -112,6 +114,10 @@ KX_IMPLEMENT_CLASS(TSaveDialog) {
 }
 
 KX_IMPLEMENT_CLASS(TSelectDirectoryDialog) {}
+
+KX_IMPLEMENT_CLASS(TFontDialog) {
+  b.Property("Title", &TFontDialog::Title, &TFontDialog::Title);
+}
 
 TModalResult ModalResultOfButton(TMsgDlgBtn Button) {
   switch (Button) {
@@ -285,6 +291,48 @@ bool TOpenDialog::Execute() {
   GtkFileFilter* current = gtk_file_chooser_get_filter(chooser);
   for (std::size_t i = 0; i < filters.size(); ++i)
     if (filters[i] == current) FilterIndex = static_cast<int>(i) + 1;
+  return true;
+}
+
+}  // namespace kx
+
+namespace kx {
+
+bool TFontDialog::Execute() {
+  if (TDialogTestHook* hook = TDialogTestHook::Active()) {
+    TDialogRequest r;
+    r.Kind = TDialogRequestKind::drFont;
+    r.Title = Title;
+    r.Font = Font;
+    const TDialogAnswer a = hook->Answer(r);
+    if (!a.Confirmed) return false;
+    Font = a.Font;
+    return true;
+  }
+  std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)> given(
+      pango_font_description_new(), pango_font_description_free);
+  pango_font_description_set_family(given.get(), Font.Name.c_str());
+  pango_font_description_set_size(given.get(), std::max(1, std::abs(Font.Height)) * PANGO_SCALE);
+  pango_font_description_set_weight(given.get(), Font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(given.get(), Font.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  gtk_detail::TGString givenText(pango_font_description_to_string(given.get()));
+
+  TDialogWidget dialog{gtk_font_selection_dialog_new(Title.c_str())};
+  GtkFontSelectionDialog* chooser = GTK_FONT_SELECTION_DIALOG(dialog.W);
+  if (GtkWindow* parent = DialogParent()) gtk_window_set_transient_for(GTK_WINDOW(dialog.W), parent);
+  gtk_window_set_modal(GTK_WINDOW(dialog.W), TRUE);
+  gtk_font_selection_dialog_set_font_name(chooser, givenText.get());
+  if (gtk_dialog_run(GTK_DIALOG(dialog.W)) != GTK_RESPONSE_OK) return false;
+  gtk_detail::TGString chosenText(gtk_font_selection_dialog_get_font_name(chooser));
+  if (!chosenText.get()) return false;
+  std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)> chosen(
+      pango_font_description_from_string(chosenText.get()), pango_font_description_free);
+  if (const char* family = pango_font_description_get_family(chosen.get())) Font.Name = family;
+  const int size = pango_font_description_get_size(chosen.get()) / PANGO_SCALE;
+  if (size > 0) Font.Height = -size;
+  Font.Bold = pango_font_description_get_weight(chosen.get()) >= PANGO_WEIGHT_BOLD;
+  const PangoStyle style = pango_font_description_get_style(chosen.get());
+  Font.Italic = style == PANGO_STYLE_ITALIC || style == PANGO_STYLE_OBLIQUE;
   return true;
 }
 

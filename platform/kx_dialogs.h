@@ -74,6 +74,27 @@ class TSelectDirectoryDialog : public TOpenDialog {
   TFileDialogKind Kind() const override { return TFileDialogKind::fdSelectDirectory; }
 };
 
+// The font a font dialog edits. Height below 0 is the size with the sign turned (as a form
+// designer stores it); underline and strike-out are kept as they are given.
+struct TFontInfo {
+  std::string Name = "Sans";
+  int Height = -11;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  friend bool operator==(const TFontInfo&, const TFontInfo&) = default;
+};
+
+// Execute shows the font chooser with Font and, when confirmed, sets Font from the choice
+// (Height then negative).
+class TFontDialog : public TComponent {
+  KX_CLASS(TFontDialog, TComponent)
+  std::string Title;
+  TFontInfo Font;
+  bool Execute();
+};
+
 // Name with DefaultExt (given without dot) appended when Name's last part has no extension.
 std::string ApplyDefaultExtension(const std::string& Name, const std::string& DefaultExt);
 

@@ -131,3 +131,28 @@ TEST(DialogHook, NestedHookRestoresThePreviousOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogHook, AnswersTheFontDialog) {
+  kx::TDialogTestHook hook;
+  kx::TOwnedPtr<kx::TFontDialog> dialog = kx::CreateUnique<kx::TFontDialog>();
+  dialog->Font.Name = "Tahoma";
+  dialog->Font.Height = -11;
+  kx::TFontInfo chosen;
+  chosen.Name = "DejaVu Sans";
+  chosen.Height = -14;
+  chosen.Bold = true;
+  hook.AnswerFont(chosen);
+  ASSERT_TRUE(dialog->Execute());
+  EXPECT_EQ(dialog->Font, chosen);
+  ASSERT_EQ(hook.Requests.size(), 1u);
+  EXPECT_EQ(hook.Requests[0].Kind, kx::TDialogRequestKind::drFont);
+  EXPECT_EQ(hook.Requests[0].Font.Name, "Tahoma");
+  EXPECT_EQ(hook.Requests[0].Font.Height, -11);
+  // Cancelled, the font stays.
+  EXPECT_FALSE(dialog->Execute());
+  EXPECT_EQ(dialog->Font, chosen);
+}
+
+}  // namespace
