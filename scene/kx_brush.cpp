@@ -5,8 +5,6 @@
 
 #include "kx_brushobject.h"
 #include "kx_class_builder.h"
-#include "kx_class_registry.h"
-#include "kx_pathdata.h"
 #include "kx_visualobject.h"
 
 namespace kx {
@@ -58,10 +56,6 @@ KX_IMPLEMENT_CLASS(TkxBrush) {
   b.Property("Visual", &TkxBrush::Visual, &TkxBrush::SetVisual).Stored(&TkxBrush::VisualStored);
 }
 
-void RegisterPaintClasses() {
-  RegisterClasses<TkxBitmap, TkxPathData, TkxBrush, TkxPosition, TkxGradient, TkxGradientPoints, TkxGradientPoint,
-                  TkxVisual>();
-}
 
 // ---- gradient stops
 

@@ -231,7 +231,4 @@ private:
   int hold_ = 0;
 };
 
-// Registers the paint and path value classes for streaming.
-void RegisterPaintClasses();
-
 }  // namespace kx

@@ -4,6 +4,7 @@
 #include "kx_bitmap.h"
 #include "kx_bounds.h"
 #include "kx_brush.h"
+#include "kx_brushobject.h"
 #include "kx_class_registry.h"
 #include "kx_component_stream.h"
 #include "kx_control.h"
