@@ -28,6 +28,13 @@ KX_IMPLEMENT_CLASS(TStreamProbe) {
   b.Property("Caption", &TStreamProbe::Caption, &TStreamProbe::SetCaption).Default(std::u16string());
 }
 
+// A registered component class that is not a scene object.
+class TPlainComponent : public TComponent {
+  KX_CLASS(TPlainComponent, TComponent)
+};
+
+KX_IMPLEMENT_CLASS(TPlainComponent) {}
+
 namespace {
 
 std::string TextOf(TkxObject* O) {
@@ -47,7 +54,7 @@ protected:
     InitializeCanvasCairo();
     SceneTest::SetUp();
     InitializeSceneUnit();
-    RegisterClasses<TkxVisualObject, TStreamProbe>();
+    RegisterClasses<TkxVisualObject, TStreamProbe, TPlainComponent>();
   }
 
   // root (named) > a (aligned, margins, caption) > a1; root > content > [kept, dropped]; root > hidden
@@ -184,7 +191,7 @@ TEST_F(StreamingTest, UnknownPropertiesAndBadValuesAreSkipped) {
 
 TEST_F(StreamingTest, ARootOfAnotherKindIsRefused) {
   // A registered component class that is not a scene object.
-  EXPECT_EQ(FromText(scene, "object TkxBrushObject\nend\n"), nullptr);
+  EXPECT_EQ(FromText(scene, "object TPlainComponent\nend\n"), nullptr);
 }
 
 TEST_F(StreamingTest, LaterCategoriesComeFirst) {
