@@ -193,18 +193,19 @@ bool TkxFilterGtk::LoadFromStream(TStream& Stream, TkxBitmap& Bitmap) {
   if (bytes.empty()) return false;
 
   const int fd = memfd_create("kx-image", MFD_CLOEXEC);
-  if (fd >= 0) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  if (fd >= 0 && access(path.c_str(), R_OK) == 0) {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
       if (n <= 0) break;
       done += std::size_t(n);
     }
-    bool ok = false;
-    if (done == bytes.size()) ok = LoadFromFile("/proc/self/fd/" + std::to_string(fd), 0, Bitmap);
+    const bool ok = done == bytes.size() && LoadFromFile(path, 0, Bitmap);
     close(fd);
     return ok;
   }
+  if (fd >= 0) close(fd);
 
   std::unique_ptr<GdkPixbufLoader, TUnref> loader(gdk_pixbuf_loader_new());
   GdkPixbufLoader* l = loader.get();

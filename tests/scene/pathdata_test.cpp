@@ -117,6 +117,28 @@ TEST(PathText, DegenerateArcsStayInsideTheirCommand) {
   EXPECT_EQ(Parse("M 5,5 A 0,10 0 0,1 9,9"), (std::vector<TkxPathPoint>{{M, {5, 5}}, {L, {9, 9}}}));
 }
 
+TEST(PathText, MalformedTextEndsTheReadingCleanly) {
+  const char* texts[] = {
+      "M", "M-", "M 1,", "L--1,2", "C 1,2 3", "A 1,1 0 0,1", "A 0,0 0 0,0 0,0", "M 1.2.3,4", "Z Z z M",
+      "M 999999999999999999999999999999999999999999999,1 L 1,-99999999999999999999999999999999999999999999",
+      "M 0,0 A 1e-30,1e-30 0 1,1 100000,100000", "\x01\x02 M 1,1", "mlchvsqtaMLCHVSQTAZ",
+  };
+  for (const char* t : texts) {
+    TkxPathData p;
+    p.SetData(t);
+    kx::TkxPolygon poly;
+    p.Flatten(poly, 1);
+    (void)p.GetData();
+  }
+  // A long curve in a path with no height stays within a bounded number of points.
+  TkxPathData thin;
+  thin.SetData("M 0,0 C 1000000,0 2000000,0 3000000,0");
+  kx::TkxPolygon poly;
+  thin.Flatten(poly, 1);
+  EXPECT_LE(poly.size(), 5000u);
+  EXPECT_EQ(poly.back(), (TkxPoint{3000000, 0}));
+}
+
 TEST(PathText, WritesAndReadsBack) {
   kxtest::LocaleGuard german("de_DE.UTF-8");
   const char* texts[] = {
