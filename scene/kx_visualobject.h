@@ -118,6 +118,8 @@ class TkxVisualObject : public TkxObject {
   TOnPaintEvent OnPaint;
 
   TkxCanvas* ObjectCanvas();
+  // Whether the object is being painted into another canvas by PaintTo.
+  bool IsPaintingTo() const { return canvasOverride_ != nullptr; }
   void RequestRepaint();
   virtual TkxRect GetUpdateRect();
   TkxRect GetChildrenRect();

@@ -1,0 +1,6 @@
+#pragma once
+// The shapes library: drawable scene objects, layouts, bitmap effects and animations.
+#include "kx_image.h"
+#include "kx_selection.h"
+#include "kx_shape.h"
+#include "kx_text.h"

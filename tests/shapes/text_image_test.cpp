@@ -1,0 +1,174 @@
+// Text objects (alignment, auto-size, stretch) and image objects (fit, stretch, tile, nine
+// slices) in pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "kx_shapes_fixture.h"
+
+namespace kx::test {
+namespace {
+
+// Columns of the scene bitmap in [X0, X1) with ink in rows [Y0, Y1).
+std::pair<int, int> InkColumns(TkxTestScene& S, int X0, int X1, int Y0, int Y1) {
+  int lo = X1, hi = -1;
+  for (int x = X0; x < X1; ++x)
+    for (int y = Y0; y < Y1; ++y)
+      if (S.PixelAt(x, y) >> 24) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+  return {lo, hi};
+}
+
+TEST_F(ShapesTest, TextIsAlignedNearCentreAndFar) {
+  auto* t = Place<TkxText>(0, 0, 200, 40);
+  t->SetText(u"Wx");
+  t->SetWordWrap(false);
+  struct {
+    TkxTextAlign align;
+    int minLo, maxHi;
+  } const cases[] = {
+      {TkxTextAlign::kxTextAlignNear, 0, 40},
+      {TkxTextAlign::kxTextAlignCenter, 70, 130},
+      {TkxTextAlign::kxTextAlignFar, 160, 200},
+  };
+  for (auto& k : cases) {
+    t->SetHorzTextAlign(k.align);
+    scene->PaintAll();
+    auto [lo, hi] = InkColumns(*scene, 0, 200, 0, 40);
+    ASSERT_LE(lo, hi) << "no ink";
+    EXPECT_GE(lo, k.minLo) << int(k.align);
+    EXPECT_LE(hi, k.maxHi) << int(k.align);
+  }
+}
+
+TEST_F(ShapesTest, AutoSizeGrowsTheTextToItsMeasurePlusFour) {
+  auto* t = Place<TkxText>(0, 0, 10, 10);
+  t->SetWordWrap(false);
+  t->SetText(u"Measured text");
+  TkxCanvas* c = scene->GetCanvas();
+  c->Font().Assign(*t->Font());
+  TkxRect m = RectOf(0, 0, 1000, 1000);
+  c->MeasureText(m, m, t->Text(), false, TkxTextAlign::kxTextAlignNear, TkxTextAlign::kxTextAlignNear);
+  t->SetAutoSize(true);
+  EXPECT_FLOAT_EQ(t->Width(), WidthOf(m) + 4);
+  EXPECT_FLOAT_EQ(t->Height(), HeightOf(m) + 4);
+  // Word wrap keeps the width and sizes the height.
+  t->SetWordWrap(true);
+  t->SetWidth(300);
+  t->SetText(u"Other");
+  EXPECT_FLOAT_EQ(t->Width(), 300);
+  // The same text again neither resizes nor repaints.
+  t->SetHeight(77);
+  scene->ClearHistory();
+  t->SetText(u"Other");
+  EXPECT_FLOAT_EQ(t->Height(), 77);
+  EXPECT_TRUE(scene->QueuedHistory.empty());
+}
+
+TEST_F(ShapesTest, AutoSizeLeavesTheSizeWithoutTextOrWithoutACanvas) {
+  auto* t = Place<TkxText>(0, 0, 33, 22);
+  t->SetText(u"");
+  t->SetAutoSize(true);
+  EXPECT_FLOAT_EQ(t->Width(), 33);
+  auto* loose = Make<TkxText>();  // in no scene: no canvas
+  loose->SetAutoSize(true);
+  EXPECT_FLOAT_EQ(loose->Width(), 50);
+}
+
+TEST_F(ShapesTest, StretchTurnsAutoSizeOffAndFillsTheBounds) {
+  auto* t = Place<TkxText>(0, 0, 200, 100);
+  t->SetText(u"ii");
+  t->SetAutoSize(true);
+  t->SetStretch(true);
+  EXPECT_FALSE(t->AutoSize());
+  t->SetAutoSize(true);
+  EXPECT_TRUE(t->Stretch());
+  t->SetAutoSize(false);
+  t->SetBounds(0, 0, 200, 100);
+  scene->PaintAll();
+  auto [lo, hi] = InkColumns(*scene, 0, 200, 0, 100);
+  EXPECT_GT(hi - lo, 40);  // two narrow letters spread far wider than their natural size
+}
+
+TEST_F(ShapesTest, ImageWrapModesPlaceTheBitmap) {
+  auto* img = Place<TkxImage>(0, 0, 64, 64);
+  struct {
+    TkxImageWrap mode;
+    int bw, bh;
+    int x, y;
+    bool inked;
+  } const cases[] = {
+      {TkxImageWrap::kxImageFit, 16, 16, 32, 32, true},    // kept 16 x 16 in the centre
+      {TkxImageWrap::kxImageFit, 16, 16, 20, 32, false},
+      {TkxImageWrap::kxImageFit, 256, 128, 32, 10, false},  // 64 x 32 at (0, 16)
+      {TkxImageWrap::kxImageFit, 256, 128, 32, 20, true},
+      {TkxImageWrap::kxImageFit, 256, 128, 32, 50, false},
+      {TkxImageWrap::kxImageStretch, 16, 16, 2, 62, true},
+      {TkxImageWrap::kxImageOriginal, 16, 16, 10, 10, true},
+      {TkxImageWrap::kxImageOriginal, 16, 16, 20, 10, false},
+      {TkxImageWrap::kxImageTile, 16, 16, 60, 60, true},
+  };
+  for (auto& k : cases) {
+    img->SetWrapMode(k.mode);
+    img->SetBitmap(SolidBitmap(k.bw, k.bh, 0xFFFF0000).get());
+    scene->PaintAll();
+    EXPECT_EQ(Alpha(k.x, k.y) > 128, k.inked) << int(k.mode) << " " << k.bw << " at " << k.x << "," << k.y;
+  }
+}
+
+TEST_F(ShapesTest, TiledImageRepeatsFromTheLeftEdge) {
+  auto* img = Place<TkxImage>(0, 0, 100, 10);
+  auto bmp = SolidBitmap(30, 10, 0xFFFF0000);
+  for (int y = 0; y < 10; ++y) bmp->Bits()[y * 30] = 0xFF0000FF;  // the first column blue
+  img->SetBitmap(bmp.get());
+  img->SetWrapMode(TkxImageWrap::kxImageTile);
+  scene->PaintAll();
+  for (int x : {0, 30, 60, 90}) EXPECT_EQ(scene->PixelAt(x, 5), 0xFF0000FFu) << x;
+  for (int x : {15, 45, 75, 99}) EXPECT_EQ(scene->PixelAt(x, 5), 0xFFFF0000u) << x;
+  EXPECT_EQ(Alpha(100, 5), 0u);  // clipped at the image's edge
+}
+
+TEST_F(ShapesTest, NineSliceKeepsCornersAndStretchesEdgesAndCentre) {
+  constexpr TkxColor kCorner = 0xFF0000FF, kEdge = 0xFF00FF00, kCentre = 0xFFFF0000;
+  auto bmp = SolidBitmap(30, 30, kEdge);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const bool ex = x < 10 || x >= 20, ey = y < 10 || y >= 20;
+      bmp->Bits()[y * 30 + x] = ex && ey ? kCorner : (!ex && !ey ? kCentre : kEdge);
+    }
+  auto* img = Place<TkxImage>(0, 0, 100, 40);
+  img->SetBitmap(bmp.get());
+  img->BitmapMargins()->SetRect(RectOf(10, 10, 10, 10));
+  scene->PaintAll();
+  struct {
+    int x, y;
+    TkxColor c;
+  } const cases[] = {
+      {5, 5, kCorner}, {95, 5, kCorner}, {5, 35, kCorner}, {95, 35, kCorner},
+      {50, 5, kEdge}, {5, 20, kEdge}, {95, 20, kEdge}, {50, 35, kEdge},
+      {12, 12, kCentre}, {50, 20, kCentre}, {87, 27, kCentre},
+  };
+  for (auto& k : cases) EXPECT_EQ(scene->PixelAt(k.x, k.y), k.c) << k.x << "," << k.y;
+}
+
+TEST_F(ShapesTest, ATinyBitmapTiledOverAHugeImageStillPaints) {
+  auto* img = Place<TkxImage>(0, 0, 1e7f, 1e7f);
+  img->SetWrapMode(TkxImageWrap::kxImageTile);
+  scene->PaintAll();
+  EXPECT_EQ(Alpha(0, 0), 0u);  // the 1 x 1 transparent default bitmap
+}
+
+TEST_F(ShapesTest, ImageBitmapSetterCopiesAndRepaints) {
+  auto* img = Place<TkxImage>(0, 0, 20, 20);
+  auto bmp = SolidBitmap(4, 4, 0xFFFF0000);
+  scene->ClearHistory();
+  img->SetBitmap(bmp.get());
+  EXPECT_FALSE(scene->QueuedHistory.empty());
+  EXPECT_NE(img->Bitmap(), bmp.get());
+  EXPECT_EQ(img->Bitmap()->Width(), 4);
+}
+
+}  // namespace
+}  // namespace kx::test
