@@ -13,42 +13,22 @@
 #include "kx_font.h"
 #include "kx_geometry.h"
 #include "kx_pathdata.h"
+#include "kx_sets.h"
 
 namespace kx {
 
-enum class TkxStrokeCap { kxCapFlat, kxCapRound };
-enum class TkxStrokeJoin { kxJoinMiter, kxJoinRound, kxJoinBevel };
-enum class TkxStrokeDash { kxDashSolid, kxDashDash, kxDashDot, kxDashDashDot, kxDashDashDotDot, kxDashCustom };
-enum class TkxCornerType { kxCornerRound, kxCornerBevel, kxCornerInnerRound, kxCornerInnerLine };
-enum class TkxTextAlign { kxTextAlignCenter, kxTextAlignNear, kxTextAlignFar };
-enum class TkxTextRendering { kxAntiAlias, kxLowQuality, kxClearType };
-enum class TkxCorner { kxCornerTopLeft, kxCornerTopRight, kxCornerBottomLeft, kxCornerBottomRight };
+KX_ENUM(TkxStrokeCap, kxCapFlat, kxCapRound)
+KX_ENUM(TkxStrokeJoin, kxJoinMiter, kxJoinRound, kxJoinBevel)
+KX_ENUM(TkxStrokeDash, kxDashSolid, kxDashDash, kxDashDot, kxDashDashDot, kxDashDashDotDot, kxDashCustom)
+KX_ENUM(TkxCornerType, kxCornerRound, kxCornerBevel, kxCornerInnerRound, kxCornerInnerLine)
+KX_ENUM(TkxTextAlign, kxTextAlignCenter, kxTextAlignNear, kxTextAlignFar)
+KX_ENUM(TkxTextRendering, kxAntiAlias, kxLowQuality, kxClearType)
+KX_ENUM(TkxCorner, kxCornerTopLeft, kxCornerTopRight, kxCornerBottomLeft, kxCornerBottomRight)
 
-// A set of corners; bit 1 top-left, 2 top-right, 4 bottom-left, 8 bottom-right.
-class TkxCorners {
-public:
-  constexpr TkxCorners() = default;
-  constexpr TkxCorners(std::initializer_list<TkxCorner> Corners) {
-    for (TkxCorner c : Corners) bits_ |= Bit(c);
-  }
-  static constexpr TkxCorners All() {
-    return {TkxCorner::kxCornerTopLeft, TkxCorner::kxCornerTopRight, TkxCorner::kxCornerBottomLeft,
-            TkxCorner::kxCornerBottomRight};
-  }
-  static constexpr TkxCorners FromBits(std::uint8_t Bits) {
-    TkxCorners c;
-    c.bits_ = Bits & 15;
-    return c;
-  }
-  constexpr bool Contains(TkxCorner C) const { return (bits_ & Bit(C)) != 0; }
-  constexpr bool Empty() const { return bits_ == 0; }
-  constexpr std::uint8_t Bits() const { return bits_; }
-  friend constexpr bool operator==(TkxCorners, TkxCorners) = default;
-
-private:
-  static constexpr std::uint8_t Bit(TkxCorner C) { return std::uint8_t(1u << unsigned(C)); }
-  std::uint8_t bits_ = 0;
-};
+// A set of corners; as bits 1 top-left, 2 top-right, 4 bottom-left, 8 bottom-right.
+using TkxCorners = TSet<TkxCorner>;
+inline constexpr TkxCorners AllCorners{TkxCorner::kxCornerTopLeft, TkxCorner::kxCornerTopRight,
+                                       TkxCorner::kxCornerBottomLeft, TkxCorner::kxCornerBottomRight};
 
 class TkxCanvas {
 public:
