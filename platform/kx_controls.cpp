@@ -62,9 +62,9 @@ KX_IMPLEMENT_CLASS(TControl) {
   b.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   b.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   b.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
-  b.Property("OnDragOver", &TControl::OnDragOver);
-  b.Property("OnDragDrop", &TControl::OnDragDrop);
-  b.Property("OnEndDrag", &TControl::OnEndDrag);
+  b.Property("OnDragOver", &TControl::OnDragOver, &TControl::OnDragOver);
+  b.Property("OnDragDrop", &TControl::OnDragDrop, &TControl::OnDragDrop);
+  b.Property("OnEndDrag", &TControl::OnEndDrag, &TControl::OnEndDrag);
 }
 
 KX_IMPLEMENT_CLASS(TWinControl) {}

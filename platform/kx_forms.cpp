@@ -4,6 +4,11 @@
 
 #include "kx_application.h"
 #include "kx_class_builder.h"
+#include "kx_class_registry.h"
+#include "kx_dialogs.h"
+#include "kx_menus.h"
+#include "kx_resources.h"
+#include "kx_timer.h"
 #include "kx_exceptions.h"
 #include "kx_value.h"
 
@@ -18,14 +23,14 @@ KX_IMPLEMENT_CLASS(TCustomForm) {
   b.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(TFormStyle::fsNormal);
   b.Property("MinWidth", &TCustomForm::MinWidth, &TCustomForm::SetMinWidth).Default(0);
   b.Property("MinHeight", &TCustomForm::MinHeight, &TCustomForm::SetMinHeight).Default(0);
-  b.Property("OnCreate", &TCustomForm::OnCreate);
-  b.Property("OnDestroy", &TCustomForm::OnDestroy);
-  b.Property("OnShow", &TCustomForm::OnShow);
-  b.Property("OnHide", &TCustomForm::OnHide);
-  b.Property("OnActivate", &TCustomForm::OnActivate);
-  b.Property("OnDeactivate", &TCustomForm::OnDeactivate);
-  b.Property("OnClose", &TCustomForm::OnClose);
-  b.Property("OnCloseQuery", &TCustomForm::OnCloseQuery);
+  b.Property("OnCreate", &TCustomForm::OnCreate, &TCustomForm::OnCreate);
+  b.Property("OnDestroy", &TCustomForm::OnDestroy, &TCustomForm::OnDestroy);
+  b.Property("OnShow", &TCustomForm::OnShow, &TCustomForm::OnShow);
+  b.Property("OnHide", &TCustomForm::OnHide, &TCustomForm::OnHide);
+  b.Property("OnActivate", &TCustomForm::OnActivate, &TCustomForm::OnActivate);
+  b.Property("OnDeactivate", &TCustomForm::OnDeactivate, &TCustomForm::OnDeactivate);
+  b.Property("OnClose", &TCustomForm::OnClose, &TCustomForm::OnClose);
+  b.Property("OnCloseQuery", &TCustomForm::OnCloseQuery, &TCustomForm::OnCloseQuery);
 }
 
 KX_IMPLEMENT_CLASS(TForm) {}
@@ -106,6 +111,17 @@ TCustomForm::~TCustomForm() {
                                        static_cast<TControl*>(this));
   BeginDestroy();
   Application().RemoveForm(this);
+}
+
+void TCustomForm::Initialize() {
+  inherited::Initialize();
+  ReadComponentResource(this);
+  DoCreate();
+}
+
+void RegisterPlatformClasses() {
+  RegisterClasses<TForm, TCustomControl, TTimer, TPopupMenu, TOpenDialog, TSaveDialog,
+                  TSelectDirectoryDialog, TFontDialog>();
 }
 
 void TCustomForm::SetCaption(const std::u16string& Value) {

@@ -23,6 +23,9 @@ class TCustomForm : public TWinControl {
   KX_CLASS(TCustomForm, TWinControl)
   TCustomForm();
   ~TCustomForm() override;
+  // Reads the form's linked-in form data (resource named after its class, type "FORMDATA"),
+  // when there is one, then runs DoCreate.
+  void Initialize() override;
 
   std::u16string Caption() const { return caption_; }
   void SetCaption(const std::u16string& Value);
@@ -109,5 +112,8 @@ private:
 class TForm : public TCustomForm {
   KX_CLASS(TForm, TCustomForm)
 };
+
+// Makes the platform's component classes known to component streams (form data).
+void RegisterPlatformClasses();
 
 }  // namespace kx
