@@ -60,6 +60,12 @@ public:
       }
     } end{*this};
     painting_ = true;
+    // Many rectangles collapse into their union, as in the windowed scene.
+    if (rects_.size() > 20) {
+      TkxRect u = rects_.front();
+      for (const TkxRect& r : rects_) UnionRect(u, r, u);
+      rects_.assign(1, u);
+    }
     TkxCanvas* canvas = GetCanvas();
     if (!canvas->BeginScene()) return;
     canvas->ClearClip();
