@@ -27,8 +27,10 @@ KX_ENUM(TkxCorner, kxCornerTopLeft, kxCornerTopRight, kxCornerBottomLeft, kxCorn
 
 // A set of corners; as bits 1 top-left, 2 top-right, 4 bottom-left, 8 bottom-right.
 using TkxCorners = TSet<TkxCorner>;
-inline constexpr TkxCorners AllCorners{TkxCorner::kxCornerTopLeft, TkxCorner::kxCornerTopRight,
-                                       TkxCorner::kxCornerBottomLeft, TkxCorner::kxCornerBottomRight};
+constexpr TkxCorners AllCorners() {
+  return {TkxCorner::kxCornerTopLeft, TkxCorner::kxCornerTopRight, TkxCorner::kxCornerBottomLeft,
+          TkxCorner::kxCornerBottomRight};
+}
 
 class TkxCanvas {
 public:

@@ -796,7 +796,7 @@ void TkxVisualObject::PaintSubtree() {
       canvas->Stroke().SetSolidColor(0xB2005ACC);
       canvas->StrokeThickness = 3;
       canvas->SetStrokeDash(TkxStrokeDash::kxDashSolid);
-      canvas->DrawRect(r, 1, 1, AllCorners, 1);
+      canvas->DrawRect(r, 1, 1, AllCorners(), 1);
     }
     clip.reset();
     if (c->HasOverlayEffect()) {

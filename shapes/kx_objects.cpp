@@ -69,7 +69,7 @@ void DrawDesignFrame(TkxVisualObject& Object) {
   canvas->SetStrokeDash(TkxStrokeDash::kxDashDash);
   canvas->Stroke().SetStyle(TkxBrushStyle::kxBrushSolid);
   canvas->Stroke().SetSolidColor(0xA0909090);
-  canvas->DrawRect(r, 0, 0, TkxCorners::All(), Object.GetAbsoluteOpacity(), TkxCornerType::kxCornerRound);
+  canvas->DrawRect(r, 0, 0, AllCorners(), Object.GetAbsoluteOpacity(), TkxCornerType::kxCornerRound);
   canvas->SetStrokeDash(TkxStrokeDash::kxDashSolid);
 }
 

@@ -257,7 +257,7 @@ void TkxSelection::Paint() {
   c->Stroke().SetStyle(TkxBrushStyle::kxBrushSolid);
   c->Stroke().SetSolidColor(kFrameBlue);
   c->SetStrokeDash(TkxStrokeDash::kxDashDash);
-  c->DrawRect(r, 0, 0, TkxCorners::All(), o, TkxCornerType::kxCornerRound);
+  c->DrawRect(r, 0, 0, AllCorners(), o, TkxCornerType::kxCornerRound);
   c->SetStrokeDash(TkxStrokeDash::kxDashSolid);
   for (int g : {gTopLeft, gTopRight, gBottomLeft, gBottomRight}) {
     const TkxPoint k = GripCorner(g);

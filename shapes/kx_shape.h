@@ -12,22 +12,12 @@
 
 namespace kx {
 
-KX_ENUM_INFO(TkxStrokeCap, kxCapFlat, kxCapRound)
-KX_ENUM_INFO(TkxStrokeJoin, kxJoinMiter, kxJoinRound, kxJoinBevel)
-KX_ENUM_INFO(TkxStrokeDash, kxDashSolid, kxDashDash, kxDashDot, kxDashDashDot, kxDashDashDotDot, kxDashCustom)
-KX_ENUM_INFO(TkxCornerType, kxCornerRound, kxCornerBevel, kxCornerInnerRound, kxCornerInnerLine)
-KX_ENUM_INFO(TkxTextAlign, kxTextAlignCenter, kxTextAlignNear, kxTextAlignFar)
-KX_ENUM_INFO(TkxCorner, kxCornerTopLeft, kxCornerTopRight, kxCornerBottomLeft, kxCornerBottomRight)
 KX_ENUM(TkxLineType, kxLineNormal, kxLineHorizontal, kxLineVertical)
 KX_ENUM(TkxPathWrap, kxPathOriginal, kxPathFit, kxPathStretch, kxPathTile)
 
-// The published form of a corner set.
-using TkxCornerSet = TSet<TkxCorner>;
-inline TkxCornerSet AllCorners() {
-  return {TkxCorner::kxCornerTopLeft, TkxCorner::kxCornerTopRight, TkxCorner::kxCornerBottomLeft,
-          TkxCorner::kxCornerBottomRight};
-}
-inline TkxCorners ToCorners(TkxCornerSet S) { return TkxCorners::FromBits(std::uint8_t(S.Bits() & 15)); }
+// The published form of a corner set (the canvas's own set type).
+using TkxCornerSet = TkxCorners;
+inline TkxCorners ToCorners(TkxCornerSet S) { return S; }
 
 // Draws the dashed frame that marks an invisible or bitmap object at design time (only in a
 // design-time scene, for an unlocked object that is not being painted into another canvas).

@@ -46,7 +46,7 @@ protected:
   TkxCanvas* canvas_ = nullptr;
 };
 
-const TkxCorners kAll = kx::AllCorners;
+const TkxCorners kAll = kx::AllCorners();
 
 TEST_F(Canvas, BitmapCanvasSurvivesResizing) {
   EXPECT_TRUE(canvas_->HasContext());

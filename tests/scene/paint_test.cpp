@@ -29,7 +29,7 @@ public:
     TkxCanvas* c = ObjectCanvas();
     c->Fill().SetStyle(TkxBrushStyle::kxBrushSolid);
     c->Fill().SetSolidColor(color);
-    c->FillRect(GetLocalRect(), 0, 0, AllCorners, GetAbsoluteOpacity());
+    c->FillRect(GetLocalRect(), 0, 0, AllCorners(), GetAbsoluteOpacity());
   }
 };
 
