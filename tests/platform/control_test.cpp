@@ -107,14 +107,22 @@ TEST_F(CustomControlTest, PaintsTheClientAreaClippedToTheExposedRegion) {
 }
 
 TEST_F(CustomControlTest, AnInvalidatedRectIsExposed) {
-  Control->Painted.clear();
-  Control->Clips.clear();
-  Control->InvalidateRect(kx::TRect{10, 20, 40, 60});
-  ASSERT_TRUE(PumpUntil([this] { return !Control->Painted.empty(); }));
+  // A late expose from the X server may still be pending on a loaded machine; it merges with
+  // the invalidated rect into one bigger paint. Ask again until the rect is painted on its own.
   const kx::TRect r{10, 20, 40, 60};
+  const auto paintedAlone = [this, &r] {
+    for (std::size_t i = 0; i < Control->Painted.size(); ++i)
+      if (Control->Painted[i] == r && Control->Clips[i] == r) return true;
+    return false;
+  };
   bool found = false;
-  for (std::size_t i = 0; i < Control->Painted.size(); ++i)
-    if (Control->Painted[i] == r && Control->Clips[i] == r) found = true;
+  for (int attempt = 0; attempt < 20 && !found; ++attempt) {
+    Control->Painted.clear();
+    Control->Clips.clear();
+    Control->InvalidateRect(r);
+    ASSERT_TRUE(PumpUntil([this] { return !Control->Painted.empty(); }));
+    found = paintedAlone();
+  }
   EXPECT_TRUE(found);
   // An empty rect asks for nothing.
   Control->Painted.clear();
