@@ -63,6 +63,8 @@ protected:
     root->SetName("Root");
     root->SetSizeSilent(200, 100);
     root->Margins()->SetRect(RectOf(1, 2, 3, 4));
+    root->Position()->SetPoint(PointOf(7, 8.5f));
+    root->SetRotateAngle(-30);
     auto* a = Make<TStreamProbe>(root);
     a->SetName("First");
     a->SetCaption(u"Zo\u00eb \u2192 caf\u00e9");
@@ -75,6 +77,7 @@ protected:
     auto* content = Make<TkxContent>(root);
     auto* kept = Make<TStreamProbe>(content);
     kept->SetCaption(u"kept");
+    kept->Scale()->SetPoint(PointOf(2, 0.5f));
     auto* dropped = Make<TStreamProbe>(content);
     dropped->SetCaption(u"dropped");
     dropped->SetStored(false);
@@ -100,6 +103,9 @@ TEST_F(StreamingTest, TextRoundTripKeepsTheTreeAndBlanksNames) {
   EXPECT_EQ(TextOf(copy), unnamed) << "the same tree, its names blank";
   EXPECT_EQ(copy->Name(), "");
   EXPECT_EQ(copy->Margins()->GetRect(), RectOf(1, 2, 3, 4));
+  EXPECT_EQ(copy->Position()->GetPoint(), PointOf(7, 8.5f));
+  EXPECT_EQ(copy->RotateAngle(), -30);
+  EXPECT_EQ(copy->LocalToAbsolute(PointOf(3, 4)), root->LocalToAbsolute(PointOf(3, 4)));
   // The content's stored child comes back as a child of the content's parent.
   ASSERT_EQ(copy->ChildCount(), 3);
   auto* a = dynamic_cast<TStreamProbe*>(copy->ChildAt(0));
@@ -118,6 +124,7 @@ TEST_F(StreamingTest, TextRoundTripKeepsTheTreeAndBlanksNames) {
   auto* kept = dynamic_cast<TStreamProbe*>(copy->ChildAt(1));
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->Caption(), u"kept");
+  EXPECT_EQ(kept->Scale()->GetPoint(), PointOf(2, 0.5f));
   EXPECT_NE(dynamic_cast<TkxContent*>(copy->ChildAt(2)), nullptr);
 }
 
