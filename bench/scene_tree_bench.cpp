@@ -16,7 +16,7 @@ public:
     TkxCanvas* c = ObjectCanvas();
     c->Fill().SetStyle(TkxBrushStyle::kxBrushSolid);
     c->Fill().SetSolidColor(0xFF336699);
-    c->FillRect(GetLocalRect(), 0, 0, TkxCorners::All(), GetAbsoluteOpacity());
+    c->FillRect(GetLocalRect(), 0, 0, AllCorners(), GetAbsoluteOpacity());
   }
 };
 
