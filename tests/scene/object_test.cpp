@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kx_animation.h"
+#include "kx_control.h"
 #include "kx_effect.h"
 #include "kx_scene_fixture.h"
 
@@ -294,6 +295,34 @@ TEST_F(ObjectTest, SubtreeListIsDepthFirstPreOrder) {
   std::string names;
   for (TkxObject* o : list) names += o->Name();
   EXPECT_EQ(names, "abcd");
+}
+
+TEST_F(ObjectTest, TheStreamingParentSkipsContentPartsAndEndsAtTheScene) {
+  TkxVisualObject* root = MakeRoot(100, 100);
+  auto* control = Make<TkxControl>(root);
+  auto* content = Make<TkxContent>(control);
+  TkxVisualObject* item = Make(content);
+  EXPECT_EQ(item->GetParentComponent(), control);
+  EXPECT_EQ(content->GetParentComponent(), control);
+  EXPECT_EQ(root->GetParentComponent(), scene);
+  EXPECT_EQ(Make()->GetParentComponent(), nullptr);
+  // The reader's parent hook attaches to objects and to scenes.
+  TkxVisualObject* loose = Make();
+  loose->SetParentComponent(control);
+  EXPECT_EQ(loose->Parent(), control);
+  loose->SetParentComponent(scene);
+  EXPECT_EQ(loose->Parent(), nullptr);
+  EXPECT_EQ(scene->RootCount(), 2);
+  EXPECT_EQ(loose->Scene(), scene);
+}
+
+TEST_F(ObjectTest, BecomingVisibleFiresItsTrigger) {
+  TkxVisualObject* o = Named("O");
+  Named<TLoggingAnimation>("Show", o);
+  o->SetVisible(false);
+  EXPECT_TRUE(gLog.empty()) << "hiding fires nothing";
+  o->SetVisible(true);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"match Show IsVisible from O"}));
 }
 
 }  // namespace
