@@ -517,4 +517,21 @@ TEST(WindowCanvas, DrawsOnlyWhileAContextIsHandedOver) {
   cairo_destroy(cr);
 }
 
+TEST(WindowCanvas, ABufferedCanvasDrawsIntoItsOwnBuffer) {
+  kx::InitializeCanvasCairo();
+  auto canvas = kx::CurrentCanvasClass->CreateForWindow(4, 4);
+  EXPECT_FALSE(canvas->HasContext());
+  canvas->Buffered = true;
+  canvas->ResizeBuffer(20, 10);
+  ASSERT_TRUE(canvas->HasContext());
+  canvas->FillRect({0, 0, 5, 5}, 0, 0, kAll, 1);
+  EXPECT_EQ(canvas->SaveState(), 0);
+  canvas->RestoreState(0);
+  canvas->ResizeBuffer(0, 0);
+  EXPECT_EQ(canvas->Width(), 1);
+  EXPECT_TRUE(canvas->HasContext());
+  canvas->FreeBuffer();
+  EXPECT_FALSE(canvas->HasContext());
+}
+
 }  // namespace
