@@ -69,6 +69,8 @@ KX_IMPLEMENT_CLASS(TControl) {
 
 KX_IMPLEMENT_CLASS(TWinControl) {}
 
+KX_IMPLEMENT_CLASS(TPanel) {}
+
 KX_IMPLEMENT_CLASS(TCustomControl) {
   b.Property("TabStop", &TCustomControl::TabStop, &TCustomControl::TabStop).Default(false);
   b.Property("ShowHint", &TCustomControl::ShowHint, &TCustomControl::SetShowHint).Default(false);
@@ -392,7 +394,7 @@ void TControl::InvalidateRect(const TRect& R) {
 // ---- TWinControl ----
 
 TWinControl::TWinControl(GtkWidget* Widget, GtkWidget* Container)
-    : TControl(Widget), container_(Container) {}
+    : TControl(Widget), container_(Container ? Container : Widget) {}
 
 TWinControl::~TWinControl() {
   // The children are not owned here: they leave the container and keep their widgets.
@@ -475,6 +477,22 @@ void TWinControl::AlignControls() {
     }
   }
 }
+
+// ---- TPanel ----
+
+namespace {
+GtkWidget* NewPanelWidget() {
+  GtkWidget* w = gtk_layout_new(nullptr, nullptr);
+  gtk_widget_set_size_request(w, 0, 0);
+  return w;
+}
+}  // namespace
+
+TPanel::TPanel() : TWinControl(NewPanelWidget(), nullptr) {
+  SetBounds(0, 0, 185, 41);
+}
+
+TPanel::~TPanel() { BeginDestroy(); }
 
 // ---- TCustomControl ----
 

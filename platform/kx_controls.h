@@ -159,7 +159,8 @@ class TWinControl : public TControl {
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 protected:
-  // Widget is the control's own widget; Container (inside it, or the same) holds the children.
+  // Widget is the control's own widget; Container (inside it; null: Widget itself) holds the
+  // children.
   TWinControl(GtkWidget* Widget, GtkWidget* Container);
   // The client size available to aligned children.
   virtual TPoint ClientSize() const { return TPoint{Width(), Height()}; }
@@ -172,6 +173,14 @@ private:
   std::vector<TControl*> controls_;
   GtkWidget* container_;
   bool aligning_ = false;
+};
+
+// A plain container control: it lays out its child controls by their alignment inside its
+// bounds and draws nothing of its own but the theme's background.
+class TPanel : public TWinControl {
+  KX_CLASS(TPanel, TWinControl)
+  TPanel();
+  ~TPanel() override;
 };
 
 // The windowed custom control: a widget with its own window that draws itself and receives

@@ -120,7 +120,7 @@ void TCustomForm::Initialize() {
 }
 
 void RegisterPlatformClasses() {
-  RegisterClasses<TForm, TCustomControl, TTimer, TPopupMenu, TOpenDialog, TSaveDialog,
+  RegisterClasses<TForm, TPanel, TCustomControl, TTimer, TPopupMenu, TOpenDialog, TSaveDialog,
                   TSelectDirectoryDialog, TFontDialog>();
 }
 

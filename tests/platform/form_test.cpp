@@ -358,3 +358,35 @@ TEST_F(ModalTest, AVisibleFormCannotBeShownModally) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormTest, PanelsNestTheLayout) {
+  kx::TOwnedPtr<kx::TForm> form = kx::CreateUnique<kx::TForm>();
+  form->SetBounds(0, 0, 300, 200);
+  auto* panel = kx::Create<kx::TPanel>(form.get());
+  panel->SetBounds(0, 0, 120, 10);
+  panel->SetAlign(TAlign::alLeft);
+  panel->SetParent(form.get());
+  kx::TCustomControl* bar = AddChild(*form, TAlign::alBottom, 10, 20);
+  auto* inner = kx::Create<kx::TCustomControl>(form.get());
+  inner->SetAlign(TAlign::alClient);
+  inner->SetParent(panel);
+  auto* innerTop = kx::Create<kx::TCustomControl>(form.get());
+  innerTop->SetBounds(0, 0, 5, 30);
+  innerTop->SetAlign(TAlign::alTop);
+  innerTop->SetParent(panel);
+  form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return Allocation(*inner) == TRect{0, 30, 120, 180}; }));
+  EXPECT_EQ(panel->BoundsRect(), (TRect{0, 0, 120, 180}));
+  EXPECT_EQ(bar->BoundsRect(), (TRect{0, 180, 300, 200}));
+  EXPECT_EQ(innerTop->BoundsRect(), (TRect{0, 0, 120, 30}));
+  EXPECT_EQ(inner->ParentForm(), form.get());
+  // Screen positions go through the panel.
+  EXPECT_EQ(inner->ClientToScreen(kx::TPoint{2, 3}),
+            (kx::TPoint{form->ClientOrigin().X + 2, form->ClientOrigin().Y + 33}));
+  form->SetBounds(form->Left(), form->Top(), 300, 260);
+  ASSERT_TRUE(PumpUntil([&] { return Allocation(*inner) == TRect{0, 30, 120, 240}; }));
+}
+
+}  // namespace
