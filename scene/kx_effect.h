@@ -1,6 +1,6 @@
 #pragma once
 // TkxEffect: the base of every bitmap effect child. The object model asks an effect where its
-// picture goes and lets it change the pixels of the object's picture.
+// picture goes and lets it change the pixels of the object's picture; triggers switch it.
 #include <string>
 
 #include "kx_geometry.h"
@@ -20,9 +20,9 @@ class TkxEffect : public TkxObject {
   virtual void ApplyToBitmap(TkxCanvas* Canvas, TkxBitmap* Bitmap, float Scale) {
     (void)Canvas, (void)Bitmap, (void)Scale;
   }
-  virtual void MatchTrigger(TkxObject* Instance, const std::string& Trigger) {
-    (void)Instance, (void)Trigger;
-  }
+  // When the fired Trigger name occurs in the trigger text, Enabled becomes the result of the
+  // last condition that names a published Boolean property of Instance (false when none).
+  virtual void MatchTrigger(TkxObject* Instance, const std::string& Trigger);
 
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool Value);
@@ -32,6 +32,10 @@ class TkxEffect : public TkxObject {
   bool ReplacesObject() const { return replacesObject_; }
   // The effect picture is drawn after the object.
   bool DrawsOver() const { return drawsOver_; }
+
+  // What every property setter of a concrete effect calls: the parent's effect picture is made
+  // again and its place repainted, the effect counted as enabled for the request.
+  void EffectChanged();
 
 protected:
   bool enabled_ = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kx_component.h"
+#include "kx_easing.h"
 #include "kx_iscene.h"
 #include "kx_value.h"
 
@@ -91,6 +92,15 @@ class TkxObject : public TComponent {
   virtual void FireTriggerAndWait(TkxObject* Instance, const std::string& Trigger);
   virtual void StopTriggeredAnimations(TkxObject* Instance);
   virtual void FireTriggerOnEffects(TkxObject* Instance, const std::string& Trigger);
+  // Animates the float property PropertyName (a dotted path) from its current value to
+  // NewValue with an animation child that frees itself once it has run.
+  void StartFloatAnimation(const std::string& PropertyName, float NewValue, float Duration = 0.2f,
+                           TkxAnimationType AnimationType = TkxAnimationType::kxAnimationIn,
+                           TkxInterpolationType Interpolation = TkxInterpolationType::kxInterpolationLinear);
+  // The same, returning once the animation has ended (waiting in the main loop).
+  void RunFloatAnimation(const std::string& PropertyName, float NewValue, float Duration = 0.2f,
+                         TkxAnimationType AnimationType = TkxAnimationType::kxAnimationIn,
+                         TkxInterpolationType Interpolation = TkxInterpolationType::kxInterpolationLinear);
   // True when some child is an effect that is enabled or has a trigger; cached until the
   // children change.
   bool HasEffects();
