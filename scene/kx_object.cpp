@@ -223,10 +223,11 @@ void TkxObject::AddObject(TkxObject* Child) {
   Child->parent_ = this;
   // The whole added subtree joins the scene.
   Child->SetSceneRecursive(scene_);
+  TkxVisualObject* child = Child->AsVisual();
+  if (child) child->InvalidateInheritedState();
   Child->ParentChanged();
   childrenChanged_ = true;
   TkxVisualObject* self = AsVisual();
-  TkxVisualObject* child = Child->AsVisual();
   if (self && !IsLoading()) {
     self->InvalidateUpdateRect();
     if (HasEffects()) {
@@ -246,6 +247,7 @@ void TkxObject::RemoveObject(TkxObject* Child) {
   Child->SetSceneRecursive(nullptr);
   children_.erase(children_.begin() + i);
   childrenChanged_ = true;
+  if (TkxVisualObject* child = Child->AsVisual()) child->InvalidateInheritedState();
 }
 
 void TkxObject::SetSceneRecursive(IkxScene* Value) {

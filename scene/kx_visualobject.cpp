@@ -2,6 +2,7 @@
 // subtree with its effect pictures, input, focus and drag and drop.
 #include "kx_visualobject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -211,6 +212,14 @@ void TkxVisualObject::InvalidateUpdateRect() {
     p->updateRectStale_ = true;
   for (int i = 0; i < ChildCount(); ++i)
     if (TkxVisualObject* c = ChildAt(i)->AsVisual()) c->InvalidateUpdateRect();
+}
+
+void TkxVisualObject::InvalidateInheritedState() {
+  MatrixChanged();
+  updateRectStale_ = false;
+  InvalidateUpdateRect();
+  MarkEnabledStale();
+  OpacityChanged();
 }
 
 TkxMatrix TkxVisualObject::GetAbsoluteMatrix() {
@@ -471,8 +480,10 @@ void TkxVisualObject::ArrangeChildren() {
     for (int i = 0; i < ChildCount(); ++i) {
       TkxVisualObject* c = ChildAt(i)->AsVisual();
       if (!c || c->align_ != a || (!c->visible_ && !design)) continue;
-      auto at = pass.begin();
-      while (at != pass.end() && !ComesBefore(a, c, *at)) ++at;
+      // The pass stays ordered, so the first collected child that c precedes is found by
+      // bisection; with no order to keep, c goes last.
+      auto at = std::upper_bound(pass.begin(), pass.end(), c,
+                                 [a](TkxVisualObject* x, TkxVisualObject* y) { return ComesBefore(a, x, y); });
       pass.insert(at, c);
     }
     for (TkxVisualObject* c : pass) PlaceChild(c, a, r);

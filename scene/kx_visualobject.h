@@ -103,6 +103,9 @@ class TkxVisualObject : public TkxObject {
   virtual void MatrixChanged();
   // Marks the update rects stale here, in the visual parent and in the visual children.
   void InvalidateUpdateRect();
+  // Marks stale what the subtree caches from its ancestors (matrices, update rects, enabled
+  // state, opacity): the object got another parent.
+  void InvalidateInheritedState();
 
   // ---- painting
   float Opacity() const { return opacity_; }

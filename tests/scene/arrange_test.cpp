@@ -289,5 +289,27 @@ TEST_F(ArrangeTest, SetBoundsRectKeepsTheRotationCentreWhereItWas) {
   EXPECT_EQ(o->Scale()->X(), -1);
 }
 
+TEST_F(ArrangeTest, AnObjectMovedToAnotherParentMapsThroughItsNewParent) {
+  TkxVisualObject* root = MakeRoot(300, 300);
+  TkxVisualObject* left = Make(root);
+  TkxVisualObject* right = Make(root);
+  left->Position()->SetPoint(PointOf(10, 10));
+  right->Position()->SetPoint(PointOf(200, 50));
+  right->Scale()->SetPoint(PointOf(2, 2));
+  right->SetEnabled(false);
+  TkxVisualObject* o = Make(left);
+  o->Position()->SetPoint(PointOf(1, 1));
+  EXPECT_EQ(o->LocalToAbsolute(PointOf(0, 0)), PointOf(11, 11));
+  EXPECT_TRUE(o->GetAbsoluteEnabled());
+  EXPECT_EQ(o->GetAbsoluteOpacity(), 1);
+  o->SetParent(right);
+  EXPECT_EQ(o->LocalToAbsolute(PointOf(0, 0)), PointOf(202, 52));
+  EXPECT_FALSE(o->GetAbsoluteEnabled());
+  EXPECT_EQ(o->GetAbsoluteScale(), PointOf(2, 2));
+  o->SetParent(nullptr);
+  EXPECT_EQ(o->LocalToAbsolute(PointOf(0, 0)), PointOf(1, 1));
+  EXPECT_TRUE(o->GetAbsoluteEnabled());
+}
+
 }  // namespace
 }  // namespace kx::test
