@@ -1,5 +1,7 @@
 #pragma once
 // The shapes library: drawable scene objects, layouts, bitmap effects and animations.
+#include "kx_blur.h"
+#include "kx_effects.h"
 #include "kx_image.h"
 #include "kx_selection.h"
 #include "kx_shape.h"

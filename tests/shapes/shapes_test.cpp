@@ -40,7 +40,7 @@ TEST_F(ShapesTest, RoundedCornersLeaveTheCornerPixelsOutExceptForCornersNotInThe
   r->Fill()->SetSolidColor(kRed);
   r->SetxRadius(20);
   r->SetyRadius(20);
-  r->SetCorners(AllCorners() - TkxCornerSet{TkxCorner::kxCornerBottomLeft});
+  r->SetCorners(AllCorners() - TkxCorners{TkxCorner::kxCornerBottomLeft});
   auto* pill = Place<TkxRoundRect>(100, 0, 100, 20);
   pill->Stroke()->SetStyle(TkxBrushStyle::kxBrushNone);
   pill->Fill()->SetSolidColor(kRed);
@@ -98,7 +98,7 @@ TEST_F(ShapesTest, StreamsTheThicknessAndCornersOnlyWhenTheyDifferFromTheirDefau
   EXPECT_EQ(text().find("StrokeThickness"), std::string::npos);
   EXPECT_EQ(text().find("Corners"), std::string::npos);
   r->SetStrokeThickness(1.5f);
-  r->SetCorners(AllCorners() - TkxCornerSet{TkxCorner::kxCornerBottomLeft});
+  r->SetCorners(AllCorners() - TkxCorners{TkxCorner::kxCornerBottomLeft});
   EXPECT_NE(text().find("StrokeThickness = 1.5"), std::string::npos) << text();
   EXPECT_NE(text().find("Corners = [kxCornerTopLeft, kxCornerTopRight, kxCornerBottomRight]"), std::string::npos)
       << text();
@@ -119,7 +119,7 @@ TEST_F(ShapesTest, CornersAndLineTypeRepaintWithoutStalingTheEffectPictureRadiiD
     TkxVisualObject* object;
     bool stale;
   } const cases[] = {
-      {"Corners", [&] { r->SetCorners(TkxCornerSet{TkxCorner::kxCornerTopLeft}); }, r, false},
+      {"Corners", [&] { r->SetCorners(TkxCorners{TkxCorner::kxCornerTopLeft}); }, r, false},
       {"LineType", [&] { line->SetLineType(TkxLineType::kxLineVertical); }, line, false},
       {"xRadius", [&] { r->SetxRadius(4); }, r, true},
       {"CornerType", [&] { r->SetCornerType(TkxCornerType::kxCornerBevel); }, r, true},
