@@ -23,7 +23,8 @@ void ItemActivated(GtkMenuItem* W, gpointer Data) {
 
 }  // namespace
 
-TMenuItem::TMenuItem(std::string Caption, int Index) : caption_(std::move(Caption)), index_(Index) {
+TMenuItem::TMenuItem(std::string Caption, int Index, std::vector<std::unique_ptr<TMenuItem>>* Siblings)
+    : caption_(std::move(Caption)), index_(Index), siblings_(Siblings) {
   if (caption_ == "-") {
     widget_ = gtk_separator_menu_item_new();
   } else {
@@ -35,6 +36,8 @@ TMenuItem::TMenuItem(std::string Caption, int Index) : caption_(std::move(Captio
 }
 
 TMenuItem::~TMenuItem() {
+  items_.clear();
+  if (submenu_) g_object_unref(submenu_);
   g_signal_handlers_disconnect_matched(widget_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   gtk_widget_destroy(widget_);
   g_object_unref(widget_);
@@ -59,7 +62,38 @@ void TMenuItem::SetEnabled(bool Value) {
   gtk_widget_set_sensitive(widget_, Value);
 }
 
-void TMenuItem::Click() { OnClick(this); }
+TMenuItem* TMenuItem::Add(const std::string& Caption, TNotifyEvent OnClick) {
+  if (!submenu_) {
+    submenu_ = gtk_menu_new();
+    g_object_ref_sink(submenu_);
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget_), submenu_);
+  }
+  std::unique_ptr<TMenuItem> item(new TMenuItem(Caption, Count(), &items_));
+  item->OnClick = std::move(OnClick);
+  gtk_menu_shell_append(GTK_MENU_SHELL(submenu_), item->Handle());
+  items_.push_back(std::move(item));
+  return items_.back().get();
+}
+
+void TMenuItem::Clear() { items_.clear(); }
+
+void TMenuItem::SetRadioItem(bool Value) {
+  radio_ = Value;
+  if (GTK_IS_CHECK_MENU_ITEM(widget_)) gtk_check_menu_item_set_draw_as_radio(GTK_CHECK_MENU_ITEM(widget_), Value);
+}
+
+void TMenuItem::Click() {
+  if (AutoCheck) {
+    if (!radio_) {
+      SetChecked(!checked_);
+    } else {
+      for (const std::unique_ptr<TMenuItem>& other : *siblings_)
+        if (other.get() != this && other->radio_ && other->GroupIndex == GroupIndex) other->SetChecked(false);
+      SetChecked(true);
+    }
+  }
+  OnClick(this);
+}
 
 KX_IMPLEMENT_CLASS(TPopupMenu) {}
 
@@ -73,7 +107,7 @@ TPopupMenu::~TPopupMenu() {
 }
 
 TMenuItem* TPopupMenu::Add(const std::string& Caption, TNotifyEvent OnClick) {
-  std::unique_ptr<TMenuItem> item(new TMenuItem(Caption, Count()));
+  std::unique_ptr<TMenuItem> item(new TMenuItem(Caption, Count(), &items_));
   item->OnClick = std::move(OnClick);
   gtk_menu_shell_append(GTK_MENU_SHELL(menu_), item->Handle());
   items_.push_back(std::move(item));

@@ -192,6 +192,44 @@ TEST_F(AppTest, PopupMenuItemsCarryCheckEnabledAndClick) {
   EXPECT_EQ(Dialogs.Messages(), std::vector<std::u16string>{u"list index error"});
 }
 
+TEST_F(AppTest, SubmenusAutomaticChecksAndRadioGroups) {
+  kx::TOwnedPtr<kx::TPopupMenu> menu = kx::CreateUnique<kx::TPopupMenu>();
+  kx::TMenuItem* grid = menu->Add("Grid");
+  std::vector<std::string> clicks;
+  auto onClick = [&](kx::TObject* Sender) {
+    auto* item = static_cast<kx::TMenuItem*>(Sender);
+    clicks.push_back(std::to_string(item->Tag) + (item->Checked() ? "+" : "-"));
+  };
+  kx::TMenuItem* show = grid->Add("Show snap grid", onClick);
+  show->Tag = 1;
+  show->AutoCheck = true;
+  kx::TMenuItem* radios[3];
+  const char* names[] = {"Snap to grid", "Snap to lines", "Snap disabled"};
+  for (int i = 0; i < 3; ++i) {
+    radios[i] = grid->Add(names[i], onClick);
+    radios[i]->Tag = i + 2;
+    radios[i]->AutoCheck = true;
+    radios[i]->SetRadioItem(true);
+  }
+  radios[1]->SetChecked(true);
+  ASSERT_EQ(grid->Count(), 4);
+  EXPECT_EQ(gtk_menu_item_get_submenu(GTK_MENU_ITEM(grid->Handle())), gtk_widget_get_parent(show->Handle()));
+  EXPECT_TRUE(gtk_check_menu_item_get_draw_as_radio(GTK_CHECK_MENU_ITEM(radios[0]->Handle())));
+
+  gtk_menu_item_activate(GTK_MENU_ITEM(show->Handle()));
+  gtk_menu_item_activate(GTK_MENU_ITEM(show->Handle()));
+  gtk_menu_item_activate(GTK_MENU_ITEM(radios[0]->Handle()));
+  gtk_menu_item_activate(GTK_MENU_ITEM(radios[0]->Handle()));  // a radio item stays checked
+  gtk_menu_item_activate(GTK_MENU_ITEM(radios[2]->Handle()));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"1+", "1-", "2+", "2+", "4+"}));
+  EXPECT_EQ((std::vector<bool>{radios[0]->Checked(), radios[1]->Checked(), radios[2]->Checked()}),
+            (std::vector<bool>{false, false, true}));
+  EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(radios[2]->Handle())));
+  EXPECT_FALSE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(radios[1]->Handle())));
+  grid->Clear();
+  EXPECT_EQ(grid->Count(), 0);
+}
+
 TEST_F(AppTest, PopupMenuOpensAtTheScreenPoint) {
   kx::TOwnedPtr<kx::TPopupMenu> menu = kx::CreateUnique<kx::TPopupMenu>();
   menu->Add("One");
