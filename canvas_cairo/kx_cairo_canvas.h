@@ -12,7 +12,7 @@ typedef struct _PangoLayout PangoLayout;
 namespace kx {
 
 class TkxCanvasCairo : public TkxCanvas {
-public:
+  KX_CLASS(TkxCanvasCairo, TkxCanvas)
   TkxCanvasCairo(int Width, int Height);
   explicit TkxCanvasCairo(TkxBitmap& Bitmap);
   ~TkxCanvasCairo() override;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kx_class_builder.h"
 #include "kx_numtext.h"
 
 namespace kx {
@@ -109,6 +110,8 @@ std::unique_ptr<TkxCanvas> MakeWindowCanvas(int Width, int Height) {
 std::unique_ptr<TkxCanvas> MakeBitmapCanvas(TkxBitmap& Bitmap) { return std::make_unique<TkxCanvasCairo>(Bitmap); }
 
 }  // namespace
+
+KX_IMPLEMENT_CLASS(TkxCanvasCairo) {}
 
 void InitializeCanvasCairo() {
   CurrentCanvasClass = &TkxCanvasCairo::Class;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "kx_class_builder.h"
 #include "kx_numtext.h"
 #include "kx_pixel_convert.h"
 
@@ -135,7 +136,10 @@ bool Encode(TkxBitmap& Bitmap, const std::string& Type, const std::string& Param
 
 }  // namespace
 
-const TkxFilterClass TkxFilterGtk::Class{"TkxFilterGtk", [] { return std::unique_ptr<TkxFilter>(new TkxFilterGtk); }};
+KX_IMPLEMENT_CLASS(TkxFilterGtk) {}
+
+const TkxFilterClass TkxFilterGtk::Class{"TkxFilterGtk",
+                                         []() -> std::unique_ptr<TkxFilter> { return std::make_unique<TkxFilterGtk>(); }};
 
 std::string TkxFilterGtk::GetFileTypes() {
   return "*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.png;*.bmp;*.JPG;*.JPEG;*.GIF;*.TIF;*.TIFF;*.PNG;*.BMP";

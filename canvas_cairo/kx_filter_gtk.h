@@ -7,7 +7,7 @@
 namespace kx {
 
 class TkxFilterGtk : public TkxFilter {
-public:
+  KX_CLASS(TkxFilterGtk, TkxFilter)
   static const TkxFilterClass Class;
   // The largest side cairo can wrap.
   static constexpr int MaxSide = 32767;

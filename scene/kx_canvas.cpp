@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "kx_class_builder.h"
+
 namespace kx {
 
 const TkxCanvasClass* CurrentCanvasClass = nullptr;
+
+KX_IMPLEMENT_CLASS(TkxCanvas) {}
 
 TkxCanvas::TkxCanvas(int Width, int Height) {
   MakeBrushesAndFont();

@@ -13,6 +13,7 @@
 #include "kx_font.h"
 #include "kx_geometry.h"
 #include "kx_pathdata.h"
+#include "kx_persistent.h"
 #include "kx_sets.h"
 
 namespace kx {
@@ -32,11 +33,9 @@ constexpr TkxCorners AllCorners() {
           TkxCorner::kxCornerBottomRight};
 }
 
-class TkxCanvas {
-public:
-  TkxCanvas(const TkxCanvas&) = delete;
-  TkxCanvas& operator=(const TkxCanvas&) = delete;
-  virtual ~TkxCanvas();
+class TkxCanvas : public TPersistent {
+  KX_CLASS(TkxCanvas, TPersistent)
+  ~TkxCanvas() override;
 
   int Width() const { return width_; }
   int Height() const { return height_; }

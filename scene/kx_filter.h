@@ -6,16 +6,14 @@
 
 #include "kx_bitmap.h"
 #include "kx_geometry.h"
+#include "kx_persistent.h"
 #include "kx_streams.h"
 
 namespace kx {
 
-class TkxFilter {
-public:
+class TkxFilter : public TPersistent {
+  KX_CLASS(TkxFilter, TPersistent)
   TkxFilter() = default;
-  TkxFilter(const TkxFilter&) = delete;
-  TkxFilter& operator=(const TkxFilter&) = delete;
-  virtual ~TkxFilter() = default;
 
   // File masks separated by ";" for an open dialog's filter.
   virtual std::string GetFileTypes() { return {}; }

@@ -479,6 +479,8 @@ TEST_F(Canvas, DegenerateInputNeverBlanksLaterDrawing) {
 TEST(WindowCanvas, DrawsOnlyWhileAContextIsHandedOver) {
   kx::InitializeCanvasCairo();
   auto canvas = kx::CurrentCanvasClass->CreateForWindow(0, 0);
+  EXPECT_EQ(canvas->ClassName(), "TkxCanvasCairo");
+  EXPECT_EQ(kx::CurrentFilterClass->Create()->ClassName(), "TkxFilterGtk");
   EXPECT_EQ(canvas->Width(), 1);
   EXPECT_EQ(canvas->Height(), 1);
   EXPECT_TRUE(canvas->BufferChanged);
