@@ -5,6 +5,7 @@
 #include "kx_effects.h"
 #include "kx_image.h"
 #include "kx_keyani.h"
+#include "kx_layouts.h"
 #include "kx_selection.h"
 #include "kx_shape.h"
 #include "kx_text.h"

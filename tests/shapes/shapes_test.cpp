@@ -216,5 +216,31 @@ TEST(ShapeRegistration, RegistersTheShapesAndDesignCategoriesForStreaming) {
   EXPECT_EQ(list[2].Class, &TkxImage::StaticClassInfo());
 }
 
+TEST(ShapeRegistration, LayoutsEffectsAndAnimationsRegisterUnderTheirCategories) {
+  RegisterLayoutClasses();
+  RegisterEffectClasses();
+  RegisterAnimationClasses();
+  struct {
+    const char* category;
+    std::vector<const char*> names;
+  } const cases[] = {
+      {"Layout", {"TkxLayout", "TkxScaledLayout", "TkxGrid"}},
+      {"Effects",
+       {"TkxShadowEffect", "TkxBlurEffect", "TkxGlowEffect", "TkxInnerGlowEffect", "TkxBevelEffect",
+        "TkxReflectionEffect"}},
+      {"Animations",
+       {"TkxColorAnimation", "TkxGradientAnimation", "TkxFloatAnimation", "TkxRectAnimation", "TkxBitmapAnimation",
+        "TkxColorKeyAnimation", "TkxFloatKeyAnimation", "TkxPathAnimation"}},
+  };
+  for (auto& k : cases)
+    for (const char* name : k.names) {
+      const TClassInfo* c = GetClass(name);
+      ASSERT_NE(c, nullptr) << name;
+      bool listed = false;
+      for (const auto& e : ClassCategories()) listed = listed || (e.Class == c && e.Category == k.category);
+      EXPECT_TRUE(listed) << name;
+    }
+}
+
 }  // namespace
 }  // namespace kx::test
