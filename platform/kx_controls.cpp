@@ -797,4 +797,13 @@ TPoint MouseCursorPos() {
   return TPoint{x, y};
 }
 
+void ClearToTransparent(cairo_t* Cr) {
+  if (!Cr) return;
+  cairo_save(Cr);
+  cairo_set_operator(Cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(Cr, 0, 0, 0, 0);
+  cairo_paint(Cr);
+  cairo_restore(Cr);
+}
+
 }  // namespace kx

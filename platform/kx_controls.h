@@ -245,4 +245,7 @@ private:
 // The pointer's position in screen pixels.
 TPoint MouseCursorPos();
 
+// Replaces everything a paint context covers (within its clip) by full transparency.
+void ClearToTransparent(cairo_t* Cr);
+
 }  // namespace kx

@@ -8,9 +8,11 @@
 #include "kx_class_registry.h"
 #include "kx_component_stream.h"
 #include "kx_control.h"
+#include "kx_custom_scene.h"
 #include "kx_filer.h"
 #include "kx_pathdata.h"
 #include "kx_position.h"
+#include "kx_style_resources.h"
 
 namespace kx {
 
@@ -126,12 +128,13 @@ void InitializeSceneUnit() {
   ObjectClipboardText().clear();
   RegisterClasses<TkxBitmap, TkxPathData, TkxBrush, TkxBounds, TkxPosition, TkxGradient, TkxGradientPoints,
                   TkxGradientPoint, TkxVisual>();
-  RegisterClasses<TkxObject, TkxContent>();
+  RegisterClasses<TkxCustomScene, TkxScene, TkxResources, TkxObject, TkxContent, TkxBackground>();
   RegisterObjectCategory("Layout", {&TkxControl::StaticClassInfo()});
   RegisterObjectCategory("Resources", {&TkxBrushObject::StaticClassInfo()});
 }
 
 void FinalizeSceneUnit() {
+  FreeDefaultStyleRoot();
   ClearClassCategories();
   ObjectClipboardText().clear();
 }

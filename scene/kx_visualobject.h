@@ -70,6 +70,8 @@ class TkxVisualObject : public TkxObject {
   void SetPadding(TkxBounds* Value) { padding_->Assign(Value); }
   bool Visible() const { return visible_; }
   void SetVisible(bool Value);
+  // Field write only: hides a part for one paint without repaint or arrangement.
+  void SetVisibleSilently(bool Value) { visible_ = Value; }
   bool Locked() const { return locked_; }
   void SetLocked(bool Value) { locked_ = Value; }
   bool HitTest() const { return hitTest_; }

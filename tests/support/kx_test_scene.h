@@ -214,7 +214,9 @@ public:
   TkxObject* GetRoot() override { return roots_.empty() ? nullptr : roots_.front(); }
   TComponent* GetOwner() override { return Owner(); }
   TComponent* GetComponent() override { return this; }
-  TkxResources* GetStyle() override { return nullptr; }
+  // The style container the controls of this scene search first.
+  TkxResources* StyleResources = nullptr;
+  TkxResources* GetStyle() override { return StyleResources; }
   bool GetTransparency() override { return false; }
   void UpdateStyle() override {
     if (TkxObject* r = GetRoot()) r->UpdateStyle();
