@@ -218,7 +218,8 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == TOperation::opRemove && AComponent) RemoveFreeNotification(AComponent);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent) RemoveFreeNotification(AComponent);
   // By index from the end: a handler may free components of this list.
   for (std::size_t i = components_.size(); i-- > 0;) {
     if (i >= components_.size()) continue;

@@ -77,9 +77,10 @@ class TComponent : public TPersistent {
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
 
-  // Told of components inserted into or removed from the owner and of free notifications. The
-  // base forgets a removed component's free-notification link and passes the notification on
-  // to every owned component.
+  // Told of components inserted into (the owner alone) or removed from the owner and of free
+  // notifications. The base forgets a removed component's free-notification link and passes
+  // removals on to every owned component. (Insertions are not passed on: reading a tree of n
+  // components would cost n * n calls.)
   virtual void Notification(TComponent* AComponent, TOperation Operation);
 
   // Streaming. GetChildren lists the components written inside this one: the base lists, when

@@ -81,7 +81,8 @@ TEST(Component, RemovalNotifiesCoOwnedAndFreeNotificationCrossesOwners) {
   TRecorder* b = Create<TRecorder>(owner.get());
   b->SetName("B");
   b->Log = &log;
-  EXPECT_EQ(log, (std::vector<std::string>{"Owner+", "A+", "Owner+"}));  // names are set after insertion
+  // Insertions are told to the owner alone (names are set after insertion).
+  EXPECT_EQ(log, (std::vector<std::string>{"Owner+", "Owner+"}));
 
   auto stranger = CreateUnique<TRecorder>();
   stranger->SetName("Stranger");
