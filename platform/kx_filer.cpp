@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
+#include <utility>
 
 #include "kx_class_registry.h"
 #include "kx_collections.h"
@@ -742,9 +744,30 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, int De
   throw EReadError("Invalid property value for " + Prop.Name());
 }
 
+// A collection read again frees its items: references waiting to be set on them, or on the
+// objects they own, are dropped.
+void TReader::DropFixupsInside(TCollection* Collection) {
+  std::unordered_set<const TObject*> inside;
+  std::vector<std::pair<const TObject*, int>> work{{Collection, 0}};
+  while (!work.empty()) {
+    const auto [o, depth] = work.back();
+    work.pop_back();
+    if (!o || depth > kMaxStreamNesting || !inside.insert(o).second) continue;
+    for (const TPropInfo* p : o->ClassInfo().Properties())
+      if (p->Kind() == TPropKind::pkClass || p->Kind() == TPropKind::pkCollection)
+        work.emplace_back(p->GetObject(o), depth + 1);
+    if (const auto* c = dynamic_cast<const TCollection*>(o))
+      for (int i = 0; i < c->Count(); ++i) work.emplace_back(c->GetItem(i), depth + 1);
+  }
+  fixups_.erase(std::remove_if(fixups_.begin(), fixups_.end(),
+                               [&](const Fixup& f) { return inside.count(f.Instance) != 0; }),
+                fixups_.end());
+}
+
 void TReader::ReadCollection(TCollection* Collection, int Depth) {
   if (Depth > kMaxStreamNesting) Corrupt("values nested too deeply");
   if (ReadValue() != TValueType::vaCollection) throw EReadError("Invalid property value: a collection was expected");
+  if (!fixups_.empty()) DropFixupsInside(Collection);
   Collection->Clear();
   while (!EndOfList()) {
     if (ReadValue() != TValueType::vaList) Corrupt("collection item expected");
@@ -806,8 +829,15 @@ TComponent* TReader::ResolveReference(const std::string& Name) const {
   if (!cur->Name().empty() && SameText(Name, cur->Name())) return cur;
   std::string_view rest = Name;
   const auto dot = rest.find('.');
-  if (dot != std::string_view::npos && !cur->Name().empty() && SameText(rest.substr(0, dot), cur->Name()))
-    rest.remove_prefix(dot + 1);
+  if (dot != std::string_view::npos) {
+    const std::string_view first = rest.substr(0, dot);
+    if ((!cur->Name().empty() && SameText(first, cur->Name())) ||
+        (!rootStreamName_.empty() && SameText(first, rootStreamName_))) {
+      // "Root.Child": relative to the root, by the names in the stream first.
+      if (TComponent* c = ResolveReference(std::string(rest.substr(dot + 1)))) return c;
+      rest.remove_prefix(dot + 1);
+    }
+  }
   while (cur && !rest.empty()) {
     const auto d = rest.find('.');
     cur = cur->FindComponent(rest.substr(0, d));
@@ -839,6 +869,7 @@ void TReader::ReadRootComponent(TComponent* Root) {
     std::string cls, name;
     ReadComponentHeader(cls, name);
     loaded_.emplace_back(Root);
+    rootStreamName_ = name;
     Root->Include(TComponentStateFlag::csLoading);
     Root->Include(TComponentStateFlag::csReading);
     AssignName(Root, name);

@@ -162,6 +162,7 @@ private:
   bool HandleError(const std::string& Message);
   TComponent* ResolveReference(const std::string& Name) const;
   void FixupReferences();
+  void DropFixupsInside(TCollection* Collection);
 
   std::uint8_t ReadByte();
   const std::uint8_t* ReadBytes(std::size_t Count);
@@ -185,6 +186,7 @@ private:
   std::vector<TWeakRef<TComponent>> created_;
   std::vector<TWeakRef<TComponent>> loaded_;
   std::map<std::string, TWeakRef<TComponent>> streamNames_;
+  std::string rootStreamName_;
   std::vector<Fixup> fixups_;
 };
 

@@ -320,6 +320,46 @@ TEST_F(ComponentStream, IgnoredErrorsSkipTheBadPartAndReadTheRest) {
   EXPECT_EQ(ReadTree(nullptr, text, false, false), nullptr);
 }
 
+TEST_F(ComponentStream, ReferencesResolveForwardsAndSurviveACollectionReadTwice) {
+  // The first collection's item is freed by the second reading of the property before the
+  // forward reference is fixed up; only the live item gets it.
+  const char* text =
+      "object Root: TTestNode\n"
+      "  Ref = Root.Later\n"
+      "  Items = <\n"
+      "    item\n"
+      "      Target = Later\n"
+      "    end>\n"
+      "  Items = <\n"
+      "    item\n"
+      "      Color = 'second'\n"
+      "      Target = later\n"
+      "    end>\n"
+      "  object Later: TTestNode\n"
+      "    Ref = Root\n"
+      "  end\n"
+      "end\n";
+  TComponent* root = ReadTree(nullptr, text, false, false);
+  ASSERT_NE(root, nullptr) << LastError;
+  TOwnedPtr<TComponent> own(root);
+  auto* n = static_cast<TTestNode*>(root);
+  TComponent* later = root->FindComponent("Later");
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(n->Ref.Get(), later);
+  EXPECT_EQ(static_cast<TTestNode*>(later)->Ref.Get(), root);
+  ASSERT_EQ(n->GetItems()->Count(), 1);
+  EXPECT_EQ(n->GetItems()->ItemAs<TTestItem>(0)->Target.Get(), later);
+
+  // With every name blanked, references inside the stream still find what they named.
+  TComponent* blank = ReadTree(nullptr, text, true, false);
+  ASSERT_NE(blank, nullptr) << LastError;
+  TOwnedPtr<TComponent> ownBlank(blank);
+  auto* b = static_cast<TTestNode*>(blank);
+  ASSERT_EQ(b->ChildCount(), 1);
+  EXPECT_EQ(b->Ref.Get(), b->Child(0));
+  EXPECT_EQ(b->Child(0)->Name(), "");
+}
+
 TEST_F(ComponentStream, WrittenTreeAndCloneHaveBlankNamesSourceKeepsItsName) {
   auto root = CreateUnique<TTestNode>();
   root->SetName("Named");

@@ -108,6 +108,7 @@ void TTestBrush::Assign(const TPersistent* Source) {
 KX_IMPLEMENT_CLASS(TTestItem) {
   b.Property("Color", &TTestItem::Color, &TTestItem::Color);
   b.Property("Offset", &TTestItem::Offset, &TTestItem::Offset);
+  b.Property("Target", &TTestItem::GetTarget, &TTestItem::SetTarget);
 }
 
 void TTestItem::Assign(const TPersistent* Source) {

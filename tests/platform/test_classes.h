@@ -45,10 +45,15 @@ private:
   std::unique_ptr<TTestPoint> origin_;
 };
 
+class TTestNode;
+
 class TTestItem : public kx::TCollectionItem {
   KX_CLASS(TTestItem, kx::TCollectionItem)
   std::string Color;
   float Offset = 0;
+  kx::TWeakRef<TTestNode> Target;
+  TTestNode* GetTarget() const { return Target.Get(); }
+  void SetTarget(TTestNode* V) { Target = V; }
   void Assign(const kx::TPersistent* Source) override;
 };
 
