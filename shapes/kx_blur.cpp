@@ -1,5 +1,6 @@
 // The stack blur: each output channel is a triangle-weighted sum of 2r + 1 neighbours, kept as
 // running sums (sum, in-sum and out-sum) so that the cost per pixel does not depend on the radius.
+// Rows are blurred into a work buffer, then columns back into the pixels.
 // The division by (r + 1)^2 is exact: one multiply and shift by a reciprocal replaces the lookup
 // table of 256 (r + 1)^2 entries, which grows past any sensible size for large radii.
 #include "kx_blur.h"
@@ -69,48 +70,87 @@ std::uint32_t Pack(std::int32_t A, std::int32_t R, std::int32_t G, std::int32_t 
   return (std::uint32_t(A) << 24) | (std::uint32_t(R) << 16) | (std::uint32_t(G) << 8) | std::uint32_t(B);
 }
 
-// One pass over Count lines of Length pixels: line k starts at Start(k) and its pixels lie Step
-// apart. Reads through Src, writes the blurred pixels through Dst (both may be the same buffer:
-// each line is read ahead of the write only by pixels the stack already holds).
-template <typename Src, typename Dst>
-void BlurLines(int Count, int Length, int Radius, std::ptrdiff_t LineStart, std::ptrdiff_t Step, Src&& Read,
-               Dst&& Write, const TExactDivide& Divide, std::vector<std::uint32_t>& Stack) {
-  const int div = 2 * Radius + 1;
-  const int last = Length - 1;
-  const int r1 = Radius + 1;
-  std::vector<int> ahead(static_cast<std::size_t>(Length), 0);
-  for (int x = 0; x < Length; ++x) ahead[std::size_t(x)] = std::min(x + r1, last);
-  for (int k = 0; k < Count; ++k) {
-    const std::ptrdiff_t base = std::ptrdiff_t(k) * LineStart;
-    TSums sum, in, out;
-    for (int i = -Radius; i <= Radius; ++i) {
-      const std::uint32_t p = Read(base + std::ptrdiff_t(std::min(last, std::max(i, 0))) * Step);
-      Stack[std::size_t(i + Radius)] = p;
-      sum.AddWeighted(p, r1 - std::abs(i));
-      if (i > 0)
-        in.Add(p);
-      else
-        out.Add(p);
+// The window of a line at its first position: the sum weighted by r + 1 - |i| over the pixels
+// at i = -r .. r (clamped into the line), the out-sum of i <= 0 and the in-sum of i > 0. Pixels
+// past the line's end are all its last pixel, so they are added once with their summed weight.
+// At(i) gives the pixel or the row of the clamped position i; Add(sums, i, weight) adds it.
+template <typename AddFn>
+void StartWindow(int Radius, int Last, AddFn&& Add) {
+  const std::int32_t r1 = Radius + 1;
+  // i = -r .. 0 all read position 0: weights 1 .. r + 1, r + 1 pixels in the out-sum.
+  Add(0, r1 * (r1 + 1) / 2, r1, false);
+  const int direct = std::min(Radius, Last);
+  for (int i = 1; i <= direct; ++i) Add(i, r1 - i, 1, true);
+  if (Radius > Last) {
+    // i = Last + 1 .. r all read position Last: weights r1 - i summed.
+    const std::int64_t n = Radius - Last;
+    const std::int64_t first = r1 - (Last + 1), lastw = r1 - Radius;
+    Add(Last, std::int32_t((first + lastw) * n / 2), std::int32_t(n), true);
+  }
+}
+
+// The running sums of one line. Each output step drops the position x - r from the out-sum,
+// takes x + r + 1 into the in-sum and moves x + 1 from the in-sum to the out-sum: the stack of
+// the textbook form holds exactly the clamped pixels of the window, so they are read back from
+// the line instead of being kept.
+struct TWindow {
+  TSums sum, in, out;
+  void AddTimes(std::uint32_t P, std::int32_t Weight, std::int32_t Count, bool In) {
+    sum.AddWeighted(P, Weight);
+    (In ? in : out).AddWeighted(P, Count);
+  }
+  std::uint32_t Output(const TExactDivide& Divide) const {
+    return Pack(std::int32_t(Divide(std::uint32_t(sum.a))), std::int32_t(Divide(std::uint32_t(sum.r))),
+                std::int32_t(Divide(std::uint32_t(sum.g))), std::int32_t(Divide(std::uint32_t(sum.b))));
+  }
+  void Step(std::uint32_t Leaving, std::uint32_t Entering, std::uint32_t Moving) {
+    sum.Sub(out);
+    out.Sub(Leaving);
+    in.Add(Entering);
+    sum.Add(in);
+    out.Add(Moving);
+    in.Sub(Moving);
+  }
+};
+
+// Rows: from Src into Dst, each row on its own.
+void BlurRows(const std::uint32_t* Src, std::uint32_t* Dst, int W, int H, int Radius, const TExactDivide& Divide) {
+  const int last = W - 1, r1 = Radius + 1;
+  for (int y = 0; y < H; ++y) {
+    const std::uint32_t* row = Src + std::size_t(y) * std::size_t(W);
+    std::uint32_t* out = Dst + std::size_t(y) * std::size_t(W);
+    TWindow win;
+    StartWindow(Radius, last, [&](int i, std::int32_t Weight, std::int32_t Count, bool In) {
+      win.AddTimes(row[i], Weight, Count, In);
+    });
+    for (int x = 0; x < W; ++x) {
+      out[x] = win.Output(Divide);
+      win.Step(row[std::max(0, x - Radius)], row[std::min(x + r1, last)], row[std::min(x + 1, last)]);
     }
-    int sp = Radius;
-    for (int x = 0; x < Length; ++x) {
-      Write(base + std::ptrdiff_t(x) * Step, Pack(std::int32_t(Divide(std::uint32_t(sum.a))),
-                                                std::int32_t(Divide(std::uint32_t(sum.r))),
-                                                std::int32_t(Divide(std::uint32_t(sum.g))),
-                                                std::int32_t(Divide(std::uint32_t(sum.b)))));
-      sum.Sub(out);
-      int start = sp - Radius + div;
-      if (start >= div) start -= div;
-      std::uint32_t& leaving = Stack[std::size_t(start)];
-      out.Sub(leaving);
-      const std::uint32_t p = Read(base + std::ptrdiff_t(ahead[std::size_t(x)]) * Step);
-      leaving = p;
-      in.Add(p);
-      sum.Add(in);
-      if (++sp == div) sp = 0;
-      const std::uint32_t moving = Stack[std::size_t(sp)];
-      out.Add(moving);
-      in.Sub(moving);
+  }
+}
+
+// Columns: from Src into Dst, walked row by row with one window per column so that every read
+// and write runs along memory. With KeepAlpha the alpha already in Dst stays.
+void BlurColumns(const std::uint32_t* Src, std::uint32_t* Dst, int W, int H, int Radius, const TExactDivide& Divide,
+                 bool KeepAlpha) {
+  const int last = H - 1, r1 = Radius + 1;
+  std::vector<TWindow> wins(static_cast<std::size_t>(W));
+  auto rowOf = [&](int Y) { return Src + std::size_t(Y) * std::size_t(W); };
+  StartWindow(Radius, last, [&](int i, std::int32_t Weight, std::int32_t Count, bool In) {
+    const std::uint32_t* row = rowOf(i);
+    for (int x = 0; x < W; ++x) wins[std::size_t(x)].AddTimes(row[x], Weight, Count, In);
+  });
+  for (int y = 0; y < H; ++y) {
+    const std::uint32_t* leaving = rowOf(std::max(0, y - Radius));
+    const std::uint32_t* entering = rowOf(std::min(y + r1, last));
+    const std::uint32_t* moving = rowOf(std::min(y + 1, last));
+    std::uint32_t* out = Dst + std::size_t(y) * std::size_t(W);
+    for (int x = 0; x < W; ++x) {
+      TWindow& w = wins[std::size_t(x)];
+      const std::uint32_t v = w.Output(Divide);
+      out[x] = KeepAlpha ? (v & 0x00FFFFFFu) | (out[x] & 0xFF000000u) : v;
+      w.Step(leaving[x], entering[x], moving[x]);
     }
   }
 }
@@ -121,21 +161,11 @@ void BlurBitmap(TkxBitmap& Bitmap, int Radius, bool WithAlpha) {
   if (Radius < 1) return;
   Radius = std::min(Radius, kMaxBlurRadius);
   const int w = Bitmap.Width(), h = Bitmap.Height();
-  const std::uint32_t divsum = std::uint32_t(Radius + 1) * std::uint32_t(Radius + 1);
-  const TExactDivide divide(divsum);
+  const TExactDivide divide(std::uint32_t(Radius + 1) * std::uint32_t(Radius + 1));
   std::uint32_t* pix = Bitmap.Bits();
   std::vector<std::uint32_t> work(std::size_t(w) * std::size_t(h));
-  std::vector<std::uint32_t> stack(std::size_t(2 * Radius + 1));
-  // Rows into the work buffer, then columns back into the pixels.
-  BlurLines(
-      h, w, Radius, w, 1, [&](std::ptrdiff_t i) { return pix[i]; },
-      [&](std::ptrdiff_t i, std::uint32_t v) { work[std::size_t(i)] = v; }, divide, stack);
-  BlurLines(
-      w, h, Radius, 1, w, [&](std::ptrdiff_t i) { return work[std::size_t(i)]; },
-      [&](std::ptrdiff_t i, std::uint32_t v) {
-        pix[i] = WithAlpha ? v : (v & 0x00FFFFFFu) | (pix[i] & 0xFF000000u);
-      },
-      divide, stack);
+  BlurRows(pix, work.data(), w, h, Radius, divide);
+  BlurColumns(work.data(), pix, w, h, Radius, divide, !WithAlpha);
   Bitmap.NeedsUpdate = true;
 }
 
