@@ -27,7 +27,7 @@ KX_IMPLEMENT_CLASS(TkxAnimation) {
   b.Property("Inverse", &TkxAnimation::Inverse, &TkxAnimation::SetInverse).Default(false);
   b.Property("HideOnFinish", &TkxAnimation::HideOnFinish, &TkxAnimation::SetHideOnFinish).Default(false);
   b.Property("Trigger", &TkxAnimation::Trigger, &TkxAnimation::SetTrigger).Default(std::string());
-  b.Property("OnFinish", &TkxAnimation::OnFinish);
+  b.Property("OnFinish", &TkxAnimation::OnFinish, &TkxAnimation::OnFinish);
 }
 
 TkxAnimation::TkxAnimation() = default;

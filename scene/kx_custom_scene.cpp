@@ -100,6 +100,7 @@ void TkxCustomScene::BeforeDestruction() {
 void TkxCustomScene::Loaded() {
   inherited::Loaded();
   restoreCursor_ = Cursor();
+  UseTranslucentForm();
 }
 
 void TkxCustomScene::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
@@ -119,6 +120,7 @@ void TkxCustomScene::Notification(TComponent* AComponent, TOperation Operation) 
 
 void TkxCustomScene::HandleCreated() {
   inherited::HandleCreated();
+  UseTranslucentForm();
   if (canvas_) {
     canvas_->ResizeBuffer(Width(), Height());
     canvas_->SetTextRendering(textRendering_);
@@ -161,9 +163,15 @@ void TkxCustomScene::SetDesignSnapGridSize(float Value) { snapGridSize_ = std::m
 void TkxCustomScene::SetTransparency(bool Value) {
   if (Value == transparency_) return;
   transparency_ = Value;
-  // A form that the scene fills must ask for its see-through colormap before it is shown.
-  if (auto* form = dynamic_cast<TCustomForm*>(Parent()); form && Value && !designTime_) form->SetTranslucent(true);
+  UseTranslucentForm();
   QueueUpdateRect(RectOf(0, 0, 1000, 1000));
+}
+
+// A form that a transparent scene sits on directly asks for its see-through colormap, which
+// takes effect when the form's window is made.
+void TkxCustomScene::UseTranslucentForm() {
+  if (!transparency_ || designTime_) return;
+  if (auto* form = dynamic_cast<TCustomForm*>(Parent())) form->SetTranslucent(true);
 }
 
 void TkxCustomScene::SetTextRendering(TkxTextRendering Value) {
@@ -385,7 +393,9 @@ void TkxCustomScene::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   moveAnchor_ = mousePos_;
   if (designTime_) return;
   TkxVisualObject* obj = HitTestRoots(mousePos_.X, mousePos_.Y);
-  if (obj) {
+  if (obj && dynamic_cast<IkxSizeGrip*>(obj)) {
+    BeginWindowResize();
+  } else if (obj) {
     const TkxPoint p = LocalPoint(obj);
     obj->MouseDown(Button, Shift, p.X, p.Y);
   } else if (allowDrag_) {
@@ -393,19 +403,24 @@ void TkxCustomScene::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   }
 }
 
+// The anchor is where the press happened, in the form's client pixels (the pointer's position
+// at that moment).
+TkxPoint TkxCustomScene::PressInForm() {
+  const TPoint screen = TCustomControl::ClientToScreen(TPoint{int(Trunc(pressPos_.X)), int(Trunc(pressPos_.Y))});
+  TCustomForm* form = HostForm();
+  const TPoint p = form ? form->ScreenToClient(screen) : ScreenToClient(screen);
+  return PointOf(float(p.X), float(p.Y));
+}
+
 void TkxCustomScene::BeginWindowDrag() {
   windowMoving_ = true;
-  TCustomForm* form = HostForm();
-  const TPoint p = form ? form->ScreenToClient(MouseCursorPos()) : ScreenToClient(MouseCursorPos());
-  moveAnchor_ = PointOf(float(p.X), float(p.Y));
+  moveAnchor_ = PressInForm();
 }
 
 void TkxCustomScene::BeginWindowResize() {
   windowResizing_ = true;
-  TCustomForm* form = HostForm();
-  const TPoint p = form ? form->ScreenToClient(MouseCursorPos()) : ScreenToClient(MouseCursorPos());
-  moveAnchor_ = PointOf(float(p.X), float(p.Y));
-  if (form) windowSize_ = TPoint{form->Width(), form->Height()};
+  moveAnchor_ = PressInForm();
+  if (TCustomForm* form = HostForm()) windowSize_ = TPoint{form->Width(), form->Height()};
 }
 
 void TkxCustomScene::MouseMove(TShiftState Shift, int X, int Y) {
@@ -440,7 +455,7 @@ void TkxCustomScene::MouseMove(TShiftState Shift, int X, int Y) {
     }
     TkxVisualObject* obj = HitTestRoots(mousePos_.X, mousePos_.Y);
     if (obj) {
-      cursor = obj->Cursor();
+      cursor = dynamic_cast<IkxSizeGrip*>(obj) ? TCursor(crSizeNWSE) : obj->Cursor();
       if (obj != hovered_.Get()) {
         const TWeakRef<TkxVisualObject> keep(obj);
         if (TkxVisualObject* old = hovered_.Get()) old->MouseLeave();

@@ -17,6 +17,12 @@ namespace kx {
 class TkxResources;
 
 
+// The marker of a scene object that sizes the scene's window when dragged (the size grip).
+class IkxSizeGrip {
+public:
+  virtual ~IkxSizeGrip() = default;
+};
+
 class TkxCustomScene : public TCustomControl, public IkxScene {
   KX_CLASS(TkxCustomScene, TCustomControl)
   TkxCustomScene();
@@ -126,6 +132,9 @@ private:
   void FocusNext(bool VisibilityTest);
   TkxPoint LocalPoint(TkxVisualObject* Obj) { return Obj->AbsoluteToLocal(mousePos_); }
   TCustomForm* HostForm();
+  // The press position in the client pixels of the host form.
+  TkxPoint PressInForm();
+  void UseTranslucentForm();
   TkxDragObject MakeDragData(TObject* Source);
 
   std::unique_ptr<TkxCanvas> canvas_;

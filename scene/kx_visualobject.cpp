@@ -88,7 +88,7 @@ KX_IMPLEMENT_CLASS(TkxVisualObject) {
   b.Property("ClipParent", &TkxVisualObject::ClipParent, &TkxVisualObject::SetClipParent).Default(false);
   b.Property("CanClipped", &TkxVisualObject::CanClipped, &TkxVisualObject::SetCanClipped).Default(true);
   b.Property("DesignHide", &TkxVisualObject::DesignHide, &TkxVisualObject::SetDesignHide).Default(false);
-  b.Property("OnPaint", &TkxVisualObject::OnPaint);
+  b.Property("OnPaint", &TkxVisualObject::OnPaint, &TkxVisualObject::OnPaint);
   b.Property("Enabled", &TkxVisualObject::Enabled, &TkxVisualObject::SetEnabled).Default(true);
   b.Property("CanFocused", &TkxVisualObject::CanFocused, &TkxVisualObject::SetCanFocused).Default(false);
   b.Property("IsMouseOver", &TkxVisualObject::IsMouseOver);
@@ -101,20 +101,20 @@ KX_IMPLEMENT_CLASS(TkxVisualObject) {
   b.Property("Hint", &TkxVisualObject::Hint, &TkxVisualObject::SetHint).Default(std::u16string());
   b.Property("PopupMenu", &TkxVisualObject::PopupMenu, &TkxVisualObject::SetPopupMenu);
   b.Property("ShowHint", &TkxVisualObject::ShowHint, &TkxVisualObject::SetShowHint).Default(false);
-  b.Property("OnClick", &TkxVisualObject::OnClick);
-  b.Property("OnDblClick", &TkxVisualObject::OnDblClick);
-  b.Property("OnMouseEnter", &TkxVisualObject::OnMouseEnter);
-  b.Property("OnMouseLeave", &TkxVisualObject::OnMouseLeave);
-  b.Property("OnMouseDown", &TkxVisualObject::OnMouseDown);
-  b.Property("OnMouseUp", &TkxVisualObject::OnMouseUp);
-  b.Property("OnMouseMove", &TkxVisualObject::OnMouseMove);
-  b.Property("OnMouseWheel", &TkxVisualObject::OnMouseWheel);
-  b.Property("OnKeyDown", &TkxVisualObject::OnKeyDown);
-  b.Property("OnKeyUp", &TkxVisualObject::OnKeyUp);
-  b.Property("OnDragEnter", &TkxVisualObject::OnDragEnter);
-  b.Property("OnDragOver", &TkxVisualObject::OnDragOver);
-  b.Property("OnDragDrop", &TkxVisualObject::OnDragDrop);
-  b.Property("OnDragLeave", &TkxVisualObject::OnDragLeave);
+  b.Property("OnClick", &TkxVisualObject::OnClick, &TkxVisualObject::OnClick);
+  b.Property("OnDblClick", &TkxVisualObject::OnDblClick, &TkxVisualObject::OnDblClick);
+  b.Property("OnMouseEnter", &TkxVisualObject::OnMouseEnter, &TkxVisualObject::OnMouseEnter);
+  b.Property("OnMouseLeave", &TkxVisualObject::OnMouseLeave, &TkxVisualObject::OnMouseLeave);
+  b.Property("OnMouseDown", &TkxVisualObject::OnMouseDown, &TkxVisualObject::OnMouseDown);
+  b.Property("OnMouseUp", &TkxVisualObject::OnMouseUp, &TkxVisualObject::OnMouseUp);
+  b.Property("OnMouseMove", &TkxVisualObject::OnMouseMove, &TkxVisualObject::OnMouseMove);
+  b.Property("OnMouseWheel", &TkxVisualObject::OnMouseWheel, &TkxVisualObject::OnMouseWheel);
+  b.Property("OnKeyDown", &TkxVisualObject::OnKeyDown, &TkxVisualObject::OnKeyDown);
+  b.Property("OnKeyUp", &TkxVisualObject::OnKeyUp, &TkxVisualObject::OnKeyUp);
+  b.Property("OnDragEnter", &TkxVisualObject::OnDragEnter, &TkxVisualObject::OnDragEnter);
+  b.Property("OnDragOver", &TkxVisualObject::OnDragOver, &TkxVisualObject::OnDragOver);
+  b.Property("OnDragDrop", &TkxVisualObject::OnDragDrop, &TkxVisualObject::OnDragDrop);
+  b.Property("OnDragLeave", &TkxVisualObject::OnDragLeave, &TkxVisualObject::OnDragLeave);
 }
 
 TkxVisualObject::TkxVisualObject()

@@ -387,6 +387,42 @@ TEST_F(SceneHostTest, ADragBetweenTwoObjectsReachesDragOverAndDragDrop) {
   (void)seen;
 }
 
+class TGrip : public TLogObject, public IkxSizeGrip {};
+
+TEST_F(SceneHostTest, APressOnEmptySpaceMovesTheWindowOnlyWhenAllowed) {
+  Object("Box", Root, 10, 10, 20, 20);
+  Root->SetHitTest(false);  // the root's own area counts as empty
+  for (bool allow : {false, true}) {
+    SCOPED_TRACE(allow);
+    Scene->SetAllowDrag(allow);
+    const int left = Form->Left(), top = Form->Top();
+    Press(150, 100);
+    kx_test::SendMotion(*Scene, 170, 110, GDK_BUTTON1_MASK);
+    EXPECT_EQ(Form->Left(), allow ? left + 20 : left);
+    EXPECT_EQ(Form->Top(), allow ? top + 10 : top);
+    Release(170, 110);
+    const int movedLeft = Form->Left();
+    kx_test::SendMotion(*Scene, 180, 110);
+    EXPECT_EQ(Form->Left(), movedLeft) << "the move ends with the release";
+    Form->SetBounds(left, top, Form->Width(), Form->Height());
+    Flush();
+  }
+}
+
+TEST_F(SceneHostTest, APressOnASizeGripSizesTheWindow) {
+  auto* grip = Create<TGrip>(Form.get());
+  grip->SetName("Grip");
+  grip->SetBounds(180, 130, 20, 20);
+  grip->SetParent(Root);
+  Press(185, 135);
+  EXPECT_TRUE(gLog.empty()) << "the grip itself gets no press";
+  kx_test::SendMotion(*Scene, 215, 160, GDK_BUTTON1_MASK);
+  EXPECT_EQ(Form->Width(), 230);
+  EXPECT_EQ(Form->Height(), 175);
+  EXPECT_EQ(Scene->Cursor(), crSizeNWSE);
+  Release(215, 160);
+}
+
 TEST_F(SceneHostTest, TheFirstRootFollowsTheControlsSize) {
   Root->Scale()->SetPoint(PointOf(2, 2));
   Form->SetBounds(Form->Left(), Form->Top(), 300, 200);
