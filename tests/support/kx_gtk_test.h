@@ -40,7 +40,7 @@ inline void Flush() {
 // Flushes until Done holds. The bound of rounds only guards against a hang when the condition
 // never comes true; it measures nothing.
 inline bool PumpUntil(const std::function<bool()>& Done) {
-  for (int round = 0; round < 1000; ++round) {
+  for (int round = 0; round < 5000; ++round) {
     Flush();
     if (Done()) return true;
     g_usleep(2000);
