@@ -118,6 +118,8 @@ void TkxText::Paint() {
     c->FillText(r, r, text_, wordWrap_, o, horzTextAlign_, vertTextAlign_);
     return;
   }
+  // The stretching matrix stays with this paint.
+  TkxCanvasSaveState state(*c);
   TkxRect r = RectOf(0, 0, 1000, 1000);
   c->MeasureText(r, r, text_, false, horzTextAlign_, vertTextAlign_);
   OffsetRect(r, -r.Left, -r.Top);
