@@ -237,7 +237,7 @@ TEST(IcnsFile, Jpeg2000ImageIsLosslessSrgbWithAnOpacityChannel) {
   EXPECT_EQ(BigEndian32(&bytes[4]), bytes.size());
   const Bytes jp2(bytes.begin() + 8, bytes.end());
 
-  // Header box: image header, then the enumerated sRGB colour specification, then the channel
+  // Header box: image header, then the enumerated sRGB colour box (colr), then the channel
   // definitions (channel, type, association): three colours and opacity for the whole image.
   const auto top = Boxes(jp2);
   const auto header = std::find_if(top.begin(), top.end(), [](const auto& b) { return b.first == "jp2h"; });
