@@ -237,31 +237,35 @@ void TkxCustomScene::EndUpdate() {
 }
 
 void TkxCustomScene::InsertObjectOfClass(const std::string& ClassName) {
-  // Design-time placement of a new object; nothing runs it outside design time.
-  if (!designTime_) return;
   const TClassInfo* info = GetClass(ClassName);
-  if (!info) return;
-  TComponent* made = info->CreateComponent(Owner());
-  auto* obj = dynamic_cast<TkxObject*>(made);
-  if (!obj) {
-    if (made) made->Free();
-    return;
-  }
-  TkxObject* parent = selected_.Get() ? selected_.Get() : GetRoot();
-  if (parent)
-    obj->SetParent(parent);
+  if (!info || !info->InheritsFrom(TkxObject::StaticClassInfo())) return;
+  TkxObject* selection = selected_.Get();
+  if (!selection && !roots_.empty()) return;
+  TOwnedPtr<TkxObject> obj(dynamic_cast<TkxObject*>(info->CreateComponent(Owner())));
+  if (!obj) return;
+  if (selection)
+    selection->AddObject(obj.get());
   else
-    AddObject(obj);
-  DesignSelectObject(obj);
+    AddObject(obj.get());
+  if (TkxVisualObject* v = obj->AsVisual()) {
+    if (const TPropInfo* text = GetPropInfo(v, "Text"); text && text->IsWritable())
+      SetPropValue(v, *text, TValue(ClassName.size() > 3 ? ClassName.substr(3) : std::string()));
+  }
+  TkxObject* made = obj.release();
+  selected_ = made;
+  if (TkxVisualObject* v = made->AsVisual()) {
+    v->DesignerSelected();
+    v->DesignerInserted();
+  }
 }
 
 void TkxCustomScene::DesignSelectObject(TkxObject* Obj) {
-  if (TkxVisualObject* old = selected_.Get() ? selected_->AsVisual() : nullptr) old->RequestRepaint();
+  TkxVisualObject* v = Obj ? Obj->AsVisual() : nullptr;
+  if (!v || v->Scene() != static_cast<IkxScene*>(this)) return;
   selected_ = Obj;
-  if (TkxVisualObject* v = Obj ? Obj->AsVisual() : nullptr) {
-    v->InvalidateUpdateRect();
-    v->RequestRepaint();
-  }
+  v->DesignerSelected();
+  QueueUpdateRect(RectOf(0, 0, 1000, 1000));
+  DrawScene();
 }
 
 // ---- update queue and painting

@@ -16,6 +16,8 @@
 #include "kx_effect.h"
 #include "kx_geometry.h"
 #include "kx_scene_fixture.h"
+#include "kx_streaming.h"
+#include "kx_streams.h"
 
 namespace kx::test {
 namespace {
@@ -405,6 +407,26 @@ TEST_F(AnimationTest, SwitchingAnEffectOffRepaintsTheAreaItCovered) {
   o->RequestRepaint();
   ASSERT_FALSE(scene->QueuedHistory.empty());
   EXPECT_GE(scene->QueuedHistory.back().Left, 40) << "once off, the effect no longer counts";
+}
+
+TEST_F(AnimationTest, AnEnabledAnimationStartsWhenItsTreeIsLoaded) {
+  RegisterClass(TkxVisualObject::StaticClassInfo());
+  TStringStream text(
+      "object TkxVisualObject\r\n"
+      "  object TkxFloatAnimation\r\n"
+      "    Enabled = True\r\n"
+      "    PropertyName = 'Opacity'\r\n"
+      "    StopValue = 0.5\r\n"
+      "  end\r\n"
+      "end\r\n");
+  TkxObject* tree = ReadObjectTree(nullptr, text);
+  ASSERT_NE(tree, nullptr);
+  // Outside a scene the loaded animation shows its end at once.
+  EXPECT_EQ(tree->AsVisual()->Opacity(), 0.5f);
+  auto* a = dynamic_cast<TkxAnimation*>(tree->ChildAt(0));
+  ASSERT_NE(a, nullptr);
+  EXPECT_FALSE(a->Enabled());
+  tree->Free();
 }
 
 TEST_F(AnimationTest, StartFloatAnimationOutsideASceneSetsTheValueAtOnce) {

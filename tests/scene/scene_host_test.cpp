@@ -164,6 +164,31 @@ TEST_F(SceneHostTest, TheWindowShowsTheObjectsWhereTheyBelong) {
   EXPECT_TRUE(shown) << std::hex << WindowPixel(30, 40) << " " << WindowPixel(5, 5);
 }
 
+TEST_F(SceneHostTest, TheFillIsPaintedWithoutRoots) {
+  Root->Free();
+  TkxBrush green(TkxBrushStyle::kxBrushSolid, 0xFF00FF00);
+  Scene->SetFill(&green);
+  EXPECT_TRUE(PumpUntil([&] {
+    Scene->Invalidate();
+    return WindowPixel(50, 50) == 0x00FF00;
+  }));
+}
+
+TEST_F(SceneHostTest, SnappingTruncatesToTheGridStep) {
+  struct Case {
+    bool snap;
+    float grid, value, expected;
+  } cases[] = {
+      {false, 2, 5.5f, 5.5f}, {true, 2, 5.5f, 4}, {true, 2, -5.5f, -4}, {true, 0, 0.015f, 0.01f},
+  };
+  for (const Case& c : cases) {
+    Scene->SetSnapToGrid(c.snap);
+    Scene->SetDesignSnapGridSize(c.grid);
+    EXPECT_FLOAT_EQ(Scene->SnapValue(c.value), c.expected) << c.value << " on " << c.grid;
+  }
+  EXPECT_FLOAT_EQ(Scene->DesignSnapGridSize(), 0.01f) << "the step never falls below a hundredth";
+}
+
 TEST_F(SceneHostTest, QueuedRectanglesAreSnappedAndExposed) {
   struct Case {
     TkxRect request;
