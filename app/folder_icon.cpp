@@ -1,0 +1,70 @@
+// Folder icons through GIO's metadata store (the gvfs metadata service on the session bus).
+#include "folder_icon.h"
+
+#include <gio/gio.h>
+
+#include <memory>
+
+namespace vellumark {
+
+namespace {
+
+constexpr const char* CustomIconAttribute = "metadata::custom-icon";
+
+struct TGObjectUnref {
+  void operator()(gpointer P) const { g_object_unref(P); }
+};
+using TFilePtr = std::unique_ptr<GFile, TGObjectUnref>;
+
+std::string TakeMessage(GError* Error) {
+  std::string text = Error && Error->message ? Error->message : "unknown error";
+  if (Error) g_error_free(Error);
+  return text;
+}
+
+}  // namespace
+
+TFolderIconOutcome SetFolderIcon(const std::string& Folder, kx::TkxBitmap& Picture) {
+  TFolderIconOutcome out;
+  if (Folder.empty() || !g_file_test(Folder.c_str(), G_FILE_TEST_IS_DIR)) {
+    out.Result = TFolderIconResult::NotAFolder;
+    out.Message = "\"" + Folder + "\" is not a folder.";
+    return out;
+  }
+  const std::string picture = Folder + (Folder.back() == '/' ? "" : "/") + FolderIconFileName;
+  // The codec writes a temporary file beside the target and renames it over the target.
+  if (!Picture.SaveToFile(picture)) {
+    out.Result = TFolderIconResult::NotSaved;
+    out.Message = "Cannot write \"" + picture + "\".";
+    return out;
+  }
+  out.PictureFile = picture;
+  TFilePtr folder(g_file_new_for_path(Folder.c_str()));
+  TFilePtr icon(g_file_new_for_path(picture.c_str()));
+  gchar* uri = g_file_get_uri(icon.get());
+  GError* error = nullptr;
+  const gboolean ok = g_file_set_attribute_string(folder.get(), CustomIconAttribute, uri,
+                                                  G_FILE_QUERY_INFO_NONE, nullptr, &error);
+  g_free(uri);
+  if (!ok) {
+    out.Result = TFolderIconResult::NoMetadata;
+    out.Message = "The icon picture was saved as \"" + picture +
+                  "\", but this system keeps no folder metadata (" + TakeMessage(error) +
+                  "), so file managers will not show it as the folder's icon.";
+    return out;
+  }
+  out.Result = TFolderIconResult::Set;
+  return out;
+}
+
+std::string FolderCustomIcon(const std::string& Folder) {
+  TFilePtr folder(g_file_new_for_path(Folder.c_str()));
+  GFileInfo* info = g_file_query_info(folder.get(), CustomIconAttribute, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+  if (!info) return {};
+  const char* value = g_file_info_get_attribute_string(info, CustomIconAttribute);
+  std::string text = value ? value : "";
+  g_object_unref(info);
+  return text;
+}
+
+}  // namespace vellumark

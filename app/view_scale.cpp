@@ -1,0 +1,73 @@
+// The picture view's zoom arithmetic, kept apart from the window so that it reads as a table.
+#include "view_scale.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "kx_numtext.h"
+#include "kx_value.h"
+
+namespace vellumark {
+
+using kx::TkxRect;
+
+float ZoomedIn(float Scale) { return std::min(Scale * 1.1f, MaxViewScale); }
+
+float ZoomedOut(float Scale) { return std::max(Scale * 0.9f, MinViewScale); }
+
+float BestFitScale(float PictureWidth, float PictureHeight, const TkxRect& Box) {
+  TkxRect r = kx::RectOf(0, 0, PictureWidth, PictureHeight);
+  const float k = kx::FitRect(r, Box);
+  if (k <= 0) return 1;
+  return std::min(1.0f / k, 1.0f);
+}
+
+std::u16string ScaleText(float Scale) {
+  const std::int64_t percent = kx::Round(static_cast<double>(Scale) * 100.0);
+  return kx::Utf8ToUtf16(std::to_string(percent) + "%");
+}
+
+std::optional<float> ScaleOfPercentText(const std::u16string& Text) {
+  if (Text.empty()) return std::nullopt;
+  const std::string number = kx::Utf16ToUtf8(std::u16string_view(Text).substr(0, Text.size() - 1));
+  // Decimal only: the number reader would also take "$" hexadecimal.
+  std::string_view digits = number;
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  std::int64_t value = 0;
+  if (!kx::TryTextToInt(number, value)) return std::nullopt;
+  return static_cast<float>(value) / 100.0f;
+}
+
+TViewPlacement PlaceScaledView(float PictureWidth, float PictureHeight, float Scale, float BoxWidth,
+                               float BoxHeight) {
+  const float w = PictureWidth * Scale;
+  const float h = PictureHeight * Scale;
+  TViewPlacement p;
+  if (w < BoxWidth && h < BoxHeight) {
+    p.Bounds = kx::RectOf(0, 0, w, h);
+    kx::FitRect(p.Bounds, kx::RectOf(0, 0, BoxWidth, BoxHeight));
+    p.Centred = true;
+  } else {
+    const float x = std::max((BoxWidth - w) / 2, 0.0f);
+    const float y = std::max((BoxHeight - h) / 2, 0.0f);
+    p.Bounds = kx::RectOf(x, y, x + w, y + h);
+  }
+  return p;
+}
+
+float CentringScrollValue(float Position, float Size, float BoxSize) { return Position + Size / 2 - BoxSize / 2; }
+
+TkxRect DefaultSelection(float ViewWidth, float ViewHeight, float PictureWidth) {
+  const TkxRect view = kx::RectOf(0, 0, ViewWidth, ViewHeight);
+  const float v = PictureWidth > 0 ? ViewWidth / PictureWidth : 1;
+  TkxRect r = kx::RectOf(0, 0, 256 * v, 256 * v);
+  if (kx::FitRect(r, view) > 1) {
+    r = kx::RectOf(0, 0, 256, 256);
+    kx::CenterRect(r, view);
+  }
+  return r;
+}
+
+}  // namespace vellumark
