@@ -174,6 +174,22 @@ TEST_F(SceneHostTest, TheFillIsPaintedWithoutRoots) {
   }));
 }
 
+TEST_F(SceneHostTest, ATransparentSceneOnAFormAsksForASeeThroughWindow) {
+  TOwnedPtr<TForm> form = CreateUnique<TForm>();
+  auto* scene = Create<TkxScene>(form.get());
+  scene->SetParent(form.get());
+  EXPECT_FALSE(form->Translucent());
+  scene->SetTransparency(true);
+  EXPECT_TRUE(form->Translucent()) << "asked before the window is made";
+  // A scene being designed leaves its form as it is.
+  TOwnedPtr<TForm> designed = CreateUnique<TForm>();
+  auto* preview = Create<TkxScene>(designed.get());
+  preview->SetParent(designed.get());
+  preview->SetDesignTime(true);
+  preview->SetTransparency(true);
+  EXPECT_FALSE(designed->Translucent());
+}
+
 TEST_F(SceneHostTest, SnappingTruncatesToTheGridStep) {
   struct Case {
     bool snap;
