@@ -274,3 +274,28 @@ end
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+using ContentTest = SceneTest;
+
+TEST_F(ContentTest, AContentPartLetsItsParentArrangeFirst) {
+  TkxVisualObject* root = MakeRoot(200, 200);
+  TkxVisualObject* parent = Make(root);
+  parent->SetBounds(0, 0, 100, 100);
+  auto* content = Make<TkxContent>(parent);
+  content->SetAlign(TkxAlign::kaClient);
+  TkxVisualObject* child = Make(content);
+  child->SetAlign(TkxAlign::kaClient);
+  ASSERT_EQ(content->Width(), 100);
+  parent->SetSizeSilent(160, 120);  // grown without arranging
+  content->ArrangeChildren();
+  EXPECT_EQ(content->Width(), 160);
+  EXPECT_EQ(content->Height(), 120);
+  EXPECT_EQ(child->Width(), 160) << "the content's own children follow once it is placed";
+  EXPECT_EQ(child->Height(), 120);
+}
+
+}  // namespace
+}  // namespace kx::test
