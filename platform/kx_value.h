@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace kx {
@@ -17,6 +18,10 @@ public:
   TValue(bool V) : v_(V) {}
   TValue(int V) : v_(std::int64_t{V}) {}
   TValue(std::int64_t V) : v_(V) {}
+  // Other integer types (unsigned colour words, long long) as integers.
+  template <typename I, typename = std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> &&
+                                                    !std::is_same_v<I, int> && !std::is_same_v<I, std::int64_t>>>
+  TValue(I V) : v_(static_cast<std::int64_t>(V)) {}
   TValue(double V) : v_(Float{V, false}) {}
   TValue(float V) : v_(Float{V, true}) {}
   TValue(const char* V) : v_(std::string(V)) {}

@@ -262,6 +262,8 @@ TEST(Value, Conversions) {
   EXPECT_THROW(TValue("x").AsFloat(), EConvertError);
   EXPECT_THROW(TValue(1).AsObject(), EConvertError);
   EXPECT_EQ(TValue(3), TValue(std::int64_t{3}));
+  EXPECT_EQ(TValue(0xFF00FF00u).AsInteger(), 0xFF00FF00LL);
+  EXPECT_EQ(TValue(5LL).AsInteger(), 5);
   EXPECT_FALSE(TValue(3) == TValue(3.0));
 }
 
