@@ -16,7 +16,7 @@ KX_IMPLEMENT_CLASS(TkxImage) {
   b.Property("WrapMode", &TkxImage::WrapMode, &TkxImage::SetWrapMode);
   b.Property("DisableInterpolation", &TkxImage::DisableInterpolation, &TkxImage::SetDisableInterpolation)
       .Default(false);
-  b.Property("OnBitmapLoaded", &TkxImage::OnBitmapLoaded);
+  b.Property("OnBitmapLoaded", &TkxImage::OnBitmapLoaded, &TkxImage::OnBitmapLoaded);
 }
 
 // A tiny bitmap in a huge image draws at most this many tiles along one side; the tiles past the

@@ -15,15 +15,15 @@ KX_IMPLEMENT_CLASS(TkxSelection) {
   b.Property("HideSelection", &TkxSelection::HideSelection, &TkxSelection::SetHideSelection).Default(false);
   b.Property("MinSize", &TkxSelection::MinSize, &TkxSelection::SetMinSize).Default(15);
   b.Property("Proportional", &TkxSelection::Proportional, &TkxSelection::SetProportional).Default(false);
-  b.Property("OnChange", &TkxSelection::OnChange);
-  b.Property("OnTrack", &TkxSelection::OnTrack);
+  b.Property("OnChange", &TkxSelection::OnChange, &TkxSelection::OnChange);
+  b.Property("OnTrack", &TkxSelection::OnTrack, &TkxSelection::OnTrack);
 }
 
 KX_IMPLEMENT_CLASS(TkxSelectionPoint) {
   b.Property("ParentBounds", &TkxSelectionPoint::ParentBounds, &TkxSelectionPoint::SetParentBounds)
       .Default(true);
-  b.Property("OnChange", &TkxSelectionPoint::OnChange);
-  b.Property("OnTrack", &TkxSelectionPoint::OnTrack);
+  b.Property("OnChange", &TkxSelectionPoint::OnChange, &TkxSelectionPoint::OnChange);
+  b.Property("OnTrack", &TkxSelectionPoint::OnTrack, &TkxSelectionPoint::OnTrack);
 }
 
 namespace {
