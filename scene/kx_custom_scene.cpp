@@ -7,6 +7,7 @@
 #include "kx_ani_clock.h"
 #include "kx_class_builder.h"
 #include "kx_class_registry.h"
+#include "kx_file_drop.h"
 #include "kx_forms.h"
 #include "kx_numtext.h"
 #include "kx_style_resources.h"
@@ -664,6 +665,11 @@ TkxDragObject TkxCustomScene::MakeDragData(TObject* Source) {
   data.Source = Source;
   if (auto* carrier = dynamic_cast<TDragCarrier*>(Source); carrier && carrier->Object.Get())
     data.Source = carrier->Object.Get();
+  // Files dropped from another program come with no source object.
+  if (auto* dropped = dynamic_cast<TDroppedFiles*>(Source)) {
+    data.Source = nullptr;
+    data.Files = dropped->Files;
+  }
   return data;
 }
 
