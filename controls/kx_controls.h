@@ -1,0 +1,15 @@
+#pragma once
+// The styled controls of the scene library and the registration of the built-in default style.
+// The platform layer comes first: its own header of this name (the windowed controls) is found
+// through it, so code that includes this name gets both.
+#include "kx_platform.h"
+
+#include "kx_buttons.h"
+#include "kx_default_style.h"
+#include "kx_listbox.h"
+#include "kx_popups.h"
+#include "kx_popup_box.h"
+#include "kx_scrollbox.h"
+#include "kx_text_control.h"
+#include "kx_textbox.h"
+#include "kx_tracks.h"
