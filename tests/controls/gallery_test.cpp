@@ -2,11 +2,13 @@
 // into the scene's bitmap.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "kx_controls_fixture.h"
+#include "kx_custom_scene.h"
 #include "kx_shapes.h"
 #include "kx_streaming.h"
 
@@ -93,6 +95,103 @@ TEST_F(Gallery, CheckmarkIsOpaqueAfterItsAnimation) {
   EXPECT_TRUE(kx_test::PumpUntil([&] { return (mark->Fill()->SolidColor() >> 24) == 0xFF; }));
   check->SetIsChecked(false);
   EXPECT_TRUE(kx_test::PumpUntil([&] { return (mark->Fill()->SolidColor() >> 24) == 0; }));
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The gallery in a real window: each control's pixels differ from the window's background.
+// With KX_GALLERY_SHOT set to a file name, the window is saved there as PNG for a look.
+TEST_F(Gallery, WindowShowsTheStyledControls) {
+  auto form = CreateUnique<TForm>();
+  form->SetBounds(760, 40, 420, 260);
+  auto* host = Create<TkxScene>(form.get());
+  host->SetParent(form.get());
+  host->SetAlign(TAlign::alClient);
+  auto* root = Create<TkxBackground>(form.get());
+  root->SetBounds(0, 0, 420, 260);
+  host->AddObject(root);
+  std::vector<TkxVisualObject*> shown;
+  auto add = [&](TkxVisualObject* O, float X, float Y, float W, float H) {
+    O->SetParent(root);
+    O->SetBounds(X, Y, W, H);
+    shown.push_back(O);
+    return O;
+  };
+  auto* button = Create<TkxButton>(form.get());
+  button->SetText(u"Save");
+  add(button, 10, 10, 80, 22);
+  auto* hud = Create<TkxHudButton>(form.get());
+  hud->SetText(u"HUD");
+  add(hud, 100, 10, 80, 22);
+  auto* check = Create<TkxCheckBox>(form.get());
+  check->SetText(u"All Sizes");
+  check->SetIsChecked(true);
+  add(check, 190, 12, 120, 19);
+  auto* label = Create<TkxLabel>(form.get());
+  label->SetText(u"Zoom");
+  add(label, 320, 14, 80, 15);
+  auto* text = Create<TkxTextBox>(form.get());
+  text->SetText(u"custom_1");
+  add(text, 10, 45, 120, 21);
+  auto* popup = Create<TkxPopupBox>(form.get());
+  for (const char16_t* s : {u"Windows Icon", u"Mac OS X Icon", u"PNG"}) popup->Items()->Add(s);
+  popup->SetItemIndex(0);
+  add(popup, 140, 45, 120, 21);
+  add(Create<TkxTrackBar>(form.get()), 270, 46, 140, 20);
+  auto* bar = Create<TkxScrollBar>(form.get());
+  bar->SetMax(100);
+  bar->SetViewportSize(20);
+  bar->SetValue(30);
+  add(bar, 10, 80, 200, 18);
+  add(Create<TkxTrack>(form.get()), 220, 81, 190, 15);
+  auto* list = Create<TkxHorzListBox>(form.get());
+  add(list, 10, 110, 400, 90);
+  list->SetItemHeight(70);
+  for (int i = 0; i < 8; ++i) {
+    auto* item = Create<TkxListBoxItem>(form.get());
+    item->SetWidth(64);
+    item->SetParent(list);
+    auto* mark = Create<TkxRectangle>(form.get());
+    mark->SetAlign(TkxAlign::kaClient);
+    mark->Padding()->SetRect(RectOf(6, 6, 6, 6));
+    mark->Fill()->SetSolidColor(0xFF000000u | (0x203040u * unsigned(i + 1)));
+    mark->SetParent(item);
+  }
+  list->SetItemIndex(2);
+  add(Create<TkxPanel>(form.get()), 10, 210, 190, 40);
+  auto* toolbar = Create<TkxToolBar>(form.get());
+  toolbar->SetAlign(TkxAlign::kaNone);
+  add(toolbar, 210, 210, 200, 40);
+  form->Show();
+
+  auto pixel = [&](int X, int Y) -> guint32 {
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*host), nullptr, X, Y, 0, 0, 1, 1);
+    if (!pb) return 0xFFFFFFFF;
+    const guchar* p = gdk_pixbuf_get_pixels(pb);
+    const guint32 c = (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
+    g_object_unref(pb);
+    return c;
+  };
+  const bool painted = kx_test::PumpUntil([&] { return pixel(12, 20) != pixel(5, 5) && pixel(5, 5) != 0xFFFFFFFF; });
+  ASSERT_TRUE(painted) << "window pixels " << std::hex << pixel(12, 20) << " and " << pixel(5, 5);
+  const guint32 background = pixel(5, 5);
+  for (TkxVisualObject* o : shown) {
+    const int x0 = int(o->Position()->X()), y0 = int(o->Position()->Y());
+    bool differs = false;
+    for (int y = y0; y < y0 + int(o->Height()) && !differs; y += 2)
+      for (int x = x0; x < x0 + int(o->Width()) && !differs; x += 2) differs = pixel(x, y) != background;
+    EXPECT_TRUE(differs) << o->ClassName() << " shows nothing in the window";
+  }
+  if (const char* file = std::getenv("KX_GALLERY_SHOT")) {
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*host), nullptr, 0, 0, 0, 0, 420, 260);
+    ASSERT_NE(pb, nullptr);
+    EXPECT_TRUE(gdk_pixbuf_save(pb, file, "png", nullptr, nullptr));
+    g_object_unref(pb);
+  }
 }
 
 }  // namespace
