@@ -150,3 +150,22 @@ TEST_F(PopupTest, ModalLoopEndsWithTheModalResultOrWithTheForm) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(PopupTest, ButtonModalResultReachesTheFormOfItsScene) {
+  auto form = CreateUnique<TForm>();
+  auto* host = Create<TkxScene>(form.get());
+  auto* button = Create<TkxButton>(form.get());
+  host->AddObject(button);
+  button->SetModalResult(mrYes);
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  button->Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(form->ModalResult(), mrYes);
+}
+
+}  // namespace
+}  // namespace kx::test
