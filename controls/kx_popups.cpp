@@ -24,7 +24,6 @@ KX_IMPLEMENT_CLASS(TkxPopup) {
   b.Property("StaysOpen", &TkxPopup::StaysOpen, &TkxPopup::SetStaysOpen).Default(false);
   b.Property("Style", &TkxPopup::Style, &TkxPopup::SetStyle);
   b.Property("DragWithParent", &TkxPopup::DragWithParent, &TkxPopup::SetDragWithParent).Default(false);
-  b.Property("Resource", &TkxPopup::Resource, &TkxPopup::SetResource);
   b.Property("Visible", &TkxPopup::Visible, &TkxPopup::SetVisible).Default(false);
 }
 

@@ -20,7 +20,6 @@ KX_IMPLEMENT_CLASS(TkxTextBox) {
   b.Property("Password", &TkxTextBox::Password, &TkxTextBox::SetPassword).Default(false);
   b.Property("Text", &TkxTextBox::Text, &TkxTextBox::SetText);
   b.Property("TextAlign", &TkxTextBox::TextAlign, &TkxTextBox::SetTextAlign).Default(TkxTextAlign::kxTextAlignNear);
-  b.Property("Resource", &TkxTextBox::Resource, &TkxTextBox::SetResource);
   b.Property("ReadOnly", &TkxTextBox::ReadOnly, &TkxTextBox::SetReadOnly).Default(false);
   b.Property("OnChange", &TkxTextBox::OnChange);
   b.Property("OnTyping", &TkxTextBox::OnTyping);
