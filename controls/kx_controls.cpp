@@ -23,6 +23,7 @@ void RegisterControlClasses() {
               &TkxHudTextBox::StaticClassInfo()});
   RegisterObjectCategory("Items", {&TkxListBoxItem::StaticClassInfo(), &TkxListBoxSelection::StaticClassInfo()});
   RegisterClasses<TkxScrollLayout>();
+  RegisterTabControlClasses();
 }
 
 }  // namespace kx

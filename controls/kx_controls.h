@@ -10,6 +10,7 @@
 #include "kx_popups.h"
 #include "kx_popup_box.h"
 #include "kx_scrollbox.h"
+#include "kx_tabcontrol.h"
 #include "kx_text_control.h"
 #include "kx_textbox.h"
 #include "kx_tracks.h"

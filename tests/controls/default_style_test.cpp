@@ -121,6 +121,10 @@ const std::vector<StyleEntry>& Entries() {
       {"hudlistboxitemstyle", "TkxListBoxItem", {}},
       {"listboxselectionstyle", "TkxListBoxSelection", {}},
       {"hudlistboxselectionstyle", "TkxListBoxSelection", {}},
+      {"tabitemstyle", "TkxTabItem", {{"text", "TkxText"}}},
+      {"hudtabitemstyle", "TkxHudTabItem", {{"text", "TkxText"}}},
+      {"tabcontrolstyle", "TkxTabControl", {{"background", "TkxRectangle"}}},
+      {"hudtabcontrolstyle", "TkxHudTabControl", {{"background", "TkxRectangle"}}},
       {"checkboxstyle", "TkxCheckBox", {{"background", "TkxRectangle"}, {"checkmark", "TkxPath"}, {"text", "TkxText"}}},
       {"hudcheckboxstyle", "TkxHudCheckBox", {{"background", "TkxRectangle"}, {"checkmark", "TkxPath"}, {"text", "TkxText"}}},
   };
