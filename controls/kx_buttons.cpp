@@ -39,7 +39,7 @@ KX_IMPLEMENT_CLASS(TkxCheckBox) {
   b.Property("Font", &TkxCheckBox::Font, &TkxCheckBox::SetFont);
   b.Property("TextAlign", &TkxCheckBox::TextAlign, &TkxCheckBox::SetTextAlign);
   b.Property("Text", &TkxCheckBox::Text, &TkxCheckBox::SetText);
-  b.Property("OnChange", &TkxCheckBox::OnChange);
+  b.Property("OnChange", &TkxCheckBox::OnChange, &TkxCheckBox::OnChange);
 }
 
 KX_IMPLEMENT_CLASS(TkxPanel) {}

@@ -18,7 +18,7 @@ KX_IMPLEMENT_CLASS(TkxListBoxSelection) {}
 
 KX_IMPLEMENT_CLASS(TkxListBox) {
   b.Property("ItemIndex", &TkxListBox::ItemIndex, &TkxListBox::SetItemIndex);
-  b.Property("OnChange", &TkxListBox::OnChange);
+  b.Property("OnChange", &TkxListBox::OnChange, &TkxListBox::OnChange);
   b.Property("DisableMouseWheel", &TkxListBox::DisableMouseWheel, &TkxListBox::SetDisableMouseWheel).Default(false);
   b.Property("ScrollBarSize", &TkxListBox::ScrollBarSize, &TkxListBox::SetScrollBarSize).Default(16.0f);
   b.Property("Columns", &TkxListBox::Columns, &TkxListBox::SetColumns).Default(1);

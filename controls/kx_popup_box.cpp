@@ -11,7 +11,7 @@ namespace kx {
 KX_IMPLEMENT_CLASS(TkxPopupBox) {
   b.Property("Items", &TkxPopupBox::Items, &TkxPopupBox::SetItems);
   b.Property("ItemIndex", &TkxPopupBox::ItemIndex, &TkxPopupBox::SetItemIndex);
-  b.Property("OnChange", &TkxPopupBox::OnChange);
+  b.Property("OnChange", &TkxPopupBox::OnChange, &TkxPopupBox::OnChange);
 }
 
 KX_IMPLEMENT_CLASS(TkxHudPopupBox) {}

@@ -1,0 +1,401 @@
+// The main window's handlers.
+#include "frm_main.h"
+
+#include <glib.h>
+
+#include <filesystem>
+
+#include "folder_icon.h"
+#include "form_data.h"
+#include "icon_saving.h"
+#include "kx_class_builder.h"
+#include "kx_filter.h"
+#include "kx_value.h"
+#include "picture_files.h"
+#include "view_scale.h"
+
+namespace vellumark {
+
+TfrmMain* frmMain = nullptr;
+
+KX_IMPLEMENT_CLASS(TfrmMain) {
+  b.Field("kxScene1", &TfrmMain::kxScene1);
+  b.Field("kxResources1", &TfrmMain::kxResources1);
+  b.Field("kxResources2", &TfrmMain::kxResources2);
+  b.Field("ProcessLayout", &TfrmMain::ProcessLayout);
+  b.Field("layoutControls", &TfrmMain::layoutControls);
+  b.Field("popupFormat", &TfrmMain::popupFormat);
+  b.Field("labelScale", &TfrmMain::labelScale);
+  b.Field("scrollSource", &TfrmMain::scrollSource);
+  b.Field("imageSource", &TfrmMain::imageSource);
+  b.Field("selectionSource", &TfrmMain::selectionSource);
+  b.Field("listStyle", &TfrmMain::listStyle);
+  b.Field("btnAddStyle", &TfrmMain::btnAddStyle);
+  b.Field("btnDeleteStyle", &TfrmMain::btnDeleteStyle);
+  b.Field("labelVersion", &TfrmMain::labelVersion);
+  b.Field("layoutAbout", &TfrmMain::layoutAbout);
+  b.Field("iconCurrentRect", &TfrmMain::iconCurrentRect);
+  b.Field("OpenDialog", &TfrmMain::OpenDialog);
+  b.Field("icnsSave", &TfrmMain::icnsSave);
+  b.Field("icoSave", &TfrmMain::icoSave);
+  b.Field("pngSave", &TfrmMain::pngSave);
+  b.Method("FormCreate", &TfrmMain::FormCreate);
+  b.Method("FormDestroy", &TfrmMain::FormDestroy);
+  b.Method("btnLoadClick", &TfrmMain::btnLoadClick);
+  b.Method("btnFitClick", &TfrmMain::btnFitClick);
+  b.Method("btnOriginalClick", &TfrmMain::btnOriginalClick);
+  b.Method("btnZoomOutClick", &TfrmMain::btnZoomOutClick);
+  b.Method("btnZoomInClick", &TfrmMain::btnZoomInClick);
+  b.Method("labelScaleChange", &TfrmMain::labelScaleChange);
+  b.Method("btnFlipVertClick", &TfrmMain::btnFlipVertClick);
+  b.Method("btnFlipHorzClick", &TfrmMain::btnFlipHorzClick);
+  b.Method("btnRotateRightClick", &TfrmMain::btnRotateRightClick);
+  b.Method("btnRotateLeftClick", &TfrmMain::btnRotateLeftClick);
+  b.Method("btnAboutClick", &TfrmMain::btnAboutClick);
+  b.Method("btnOkAboutClick", &TfrmMain::btnOkAboutClick);
+  b.Method("scrollSourceDragOver", &TfrmMain::scrollSourceDragOver);
+  b.Method("scrollSourceDragDrop", &TfrmMain::scrollSourceDragDrop);
+  b.Method("BitmapButton1Click", &TfrmMain::BitmapButton1Click);
+  b.Method("Label2Click", &TfrmMain::Label2Click);
+  b.Method("Label5MouseUp", &TfrmMain::Label5MouseUp);
+  b.Method("selectionSourceChange", &TfrmMain::selectionSourceChange);
+  b.Method("listStyleChange", &TfrmMain::listStyleChange);
+  b.Method("image64MouseUp", &TfrmMain::image64MouseUp);
+  b.Method("checkAllSizesChange", &TfrmMain::checkAllSizesChange);
+  b.Method("btnAddStyleClick", &TfrmMain::btnAddStyleClick);
+  b.Method("btnDeleteStyleClick", &TfrmMain::btnDeleteStyleClick);
+  b.Method("btnSaveClick", &TfrmMain::btnSaveClick);
+  b.Method("image256DragOver", &TfrmMain::image256DragOver);
+  b.Method("image256DragDrop", &TfrmMain::image256DragDrop);
+}
+
+namespace {
+
+std::string CodecMasks() {
+  if (!kx::CurrentFilterClass || !kx::CurrentFilterClass->Create) return {};
+  auto filter = kx::CurrentFilterClass->Create();
+  return filter ? filter->GetFileTypes() : std::string();
+}
+
+// The drag record's file names as 8-bit paths.
+std::vector<std::string> Utf8Files(const kx::TkxDragObject& Data) {
+  std::vector<std::string> out;
+  for (const std::u16string& f : Data.Files) out.push_back(kx::Utf16ToUtf8(f));
+  return out;
+}
+
+// Sets a flag for the guard's lifetime.
+class TFlagGuard {
+public:
+  explicit TFlagGuard(bool& Flag) : flag_(Flag) { flag_ = true; }
+  ~TFlagGuard() { flag_ = false; }
+  TFlagGuard(const TFlagGuard&) = delete;
+  TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+  bool& flag_;
+};
+
+}  // namespace
+
+TfrmMain::~TfrmMain() {
+  // The form's own destructor runs OnDestroy only after this class is gone: run it here, whole.
+  kx::CallGuarded([this] { OnDestroy(this); });
+  OnDestroy.Clear();
+}
+
+void TfrmMain::DoCreate() {
+  // The style containers take their linked-in texts before the window's own creation handler.
+  for (kx::TkxResources* r : {kxResources1, kxResources2}) {
+    if (!r) continue;
+    const std::string text = SkinText(r->Name());
+    if (text.empty()) continue;
+    kx::TStringList lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.Add(line);
+      start = end + 1;
+    }
+    r->SetResource(&lines);
+  }
+  FindSizeComponents();
+  // The creation handler fits the picture into the view: lay the window out at its size first.
+  AlignControls();
+  if (kxScene1) kxScene1->AlignRootObject();
+  inherited::DoCreate();
+}
+
+void TfrmMain::FindSizeComponents() {
+  for (int i = 0; i < IconSizeCount; ++i) {
+    const TIconSizeNames& n = NamesOf(static_cast<TIconSize>(i));
+    labels_[i] = dynamic_cast<kx::TkxLabel*>(FindComponent(n.Label));
+    previews_[i] = dynamic_cast<kx::TkxImage*>(FindComponent(n.Preview));
+    checks_[i] = dynamic_cast<kx::TkxCheckBox*>(FindComponent(n.Check));
+  }
+}
+
+void TfrmMain::FormCreate(kx::TObject*) {
+  labelVersion->SetText(u"Version 1.40");
+  popupFormat->SetItemIndex(1);
+  refreshAll_ = true;
+  scale_ = 1;
+  const std::string picture = StartupPictureOf(ExecutableDir());
+  if (!g_file_test(picture.c_str(), G_FILE_TEST_IS_REGULAR) || !LoadPicture(picture)) {
+    layoutControls->SetEnabled(false);
+    ProcessLayout->SetEnabled(false);
+  }
+}
+
+void TfrmMain::FormDestroy(kx::TObject*) {}
+
+bool TfrmMain::LoadPicture(const std::string& FileName) {
+  kx::TkxBitmap loaded;
+  if (!loaded.LoadFromFile(FileName, 0)) {
+    kx::MessageDlg(kx::Utf8ToUtf16("Cannot read the picture \"" + FileName + "\"."), kx::TMsgDlgType::mtError,
+                   {kx::TMsgDlgBtn::mbOK});
+    return false;
+  }
+  fileName_ = FileName;
+  imageSource->FloatTag = 0;
+  imageSource->Bitmap()->Assign(loaded);
+  ResetSourceView();
+  return true;
+}
+
+void TfrmMain::btnLoadClick(kx::TObject*) {
+  OpenDialog->Filter = PictureFilter(CodecMasks());
+  if (OpenDialog->Execute()) LoadPicture(OpenDialog->FileName);
+}
+
+kx::TkxRect TfrmMain::SelectionInView() const {
+  const float x = selectionSource->Position()->X(), y = selectionSource->Position()->Y();
+  return kx::RectOf(x, y, x + selectionSource->Width(), y + selectionSource->Height());
+}
+
+kx::TkxRect TfrmMain::SelectionInPicture() const {
+  return ViewToPicture(SelectionInView(), imageSource->Width(), float(imageSource->Bitmap()->Width()));
+}
+
+void TfrmMain::SetSelectionFromPicture(const kx::TkxRect& R) {
+  const kx::TkxRect v = PictureToView(R, imageSource->Width(), float(imageSource->Bitmap()->Width()));
+  selectionSource->SetBounds(v.Left, v.Top, v.Right - v.Left, v.Bottom - v.Top);
+}
+
+void TfrmMain::ResetSourceView() {
+  btnFitClick(this);
+  if (listStyle->Count() > 0 && !listStyle->Selected()) listStyle->SetItemIndex(0);
+  selectionSource->SetHideSelection(false);
+  const kx::TkxRect r = DefaultSelection(imageSource->Width(), imageSource->Height(),
+                                         float(imageSource->Bitmap()->Width()));
+  selectionSource->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  const kx::TkxRect p = SelectionInPicture();
+  selections_.fill(p);
+  for (kx::TkxLabel* l : labels_)
+    if (l) l->StringTag = kx::RectToText(p);
+  refreshAll_ = editing_ == TIconSize::AllSizes ? refreshAll_ : refreshAll_;
+  selectionSourceChange(this);
+  layoutControls->SetEnabled(true);
+  ProcessLayout->SetEnabled(true);
+}
+
+void TfrmMain::btnFitClick(kx::TObject*) {
+  const kx::TkxBitmap* b = imageSource->Bitmap();
+  scale_ = BestFitScale(float(b->Width()), float(b->Height()), scrollSource->GetLocalRect());
+  ApplyScale();
+  if (scale_ != 1) labelScale->SetText(u"Best Fit");
+}
+
+void TfrmMain::btnOriginalClick(kx::TObject*) {
+  scale_ = 1;
+  ApplyScale();
+}
+
+void TfrmMain::btnZoomInClick(kx::TObject*) {
+  scale_ = ZoomedIn(scale_);
+  ApplyScale();
+}
+
+void TfrmMain::btnZoomOutClick(kx::TObject*) {
+  scale_ = ZoomedOut(scale_);
+  ApplyScale();
+}
+
+void TfrmMain::labelScaleChange(kx::TObject*) {
+  const int i = labelScale->ItemIndex();
+  if (i < 0 || i >= labelScale->Items()->Count()) return;
+  if (const auto s = ScaleOfPercentText((*labelScale->Items())[i])) {
+    scale_ = *s;
+    ApplyScale();
+  }
+}
+
+void TfrmMain::ApplyScale() {
+  // The selection is kept in picture pixels, so it covers the same region at the new scale.
+  const kx::TkxRect picture = SelectionInPicture();
+  const kx::TkxBitmap* b = imageSource->Bitmap();
+  const TViewPlacement p = PlaceScaledView(float(b->Width()), float(b->Height()), scale_, scrollSource->Width(),
+                                           scrollSource->Height());
+  imageSource->SetAlign(p.Centred ? kx::TkxAlign::kaCenter : kx::TkxAlign::kaNone);
+  imageSource->SetBounds(p.Bounds.Left, p.Bounds.Top, p.Bounds.Right - p.Bounds.Left, p.Bounds.Bottom - p.Bounds.Top);
+  scrollSource->ArrangeChildren();
+  SetSelectionFromPicture(picture);
+  labelScale->SetText(ScaleText(scale_));
+  const kx::TkxRect v = SelectionInView();
+  if (kx::TkxScrollBar* h = scrollSource->HScrollBar(); h && h->Visible())
+    h->SetValue(CentringScrollValue(v.Left, v.Right - v.Left, scrollSource->Width()));
+  if (kx::TkxScrollBar* vs = scrollSource->VScrollBar(); vs && vs->Visible())
+    vs->SetValue(CentringScrollValue(v.Top, v.Bottom - v.Top, scrollSource->Height()));
+}
+
+void TfrmMain::btnFlipVertClick(kx::TObject*) {
+  imageSource->Bitmap()->FlipHorizontal();
+  imageSource->RequestRepaint();
+  selectionSourceChange(this);
+}
+
+void TfrmMain::btnFlipHorzClick(kx::TObject*) {
+  imageSource->Bitmap()->FlipVertical();
+  imageSource->RequestRepaint();
+  selectionSourceChange(this);
+}
+
+void TfrmMain::btnRotateRightClick(kx::TObject*) {
+  imageSource->FloatTag += 90;
+  if (!fileName_.empty() && imageSource->Bitmap()->LoadFromFile(fileName_, imageSource->FloatTag)) ResetSourceView();
+}
+
+void TfrmMain::btnRotateLeftClick(kx::TObject*) {
+  imageSource->FloatTag -= 90;
+  if (!fileName_.empty() && imageSource->Bitmap()->LoadFromFile(fileName_, imageSource->FloatTag)) ResetSourceView();
+}
+
+void TfrmMain::btnAboutClick(kx::TObject*) { layoutAbout->SetVisible(true); }
+void TfrmMain::btnOkAboutClick(kx::TObject*) { layoutAbout->SetVisible(false); }
+void TfrmMain::BitmapButton1Click(kx::TObject*) {}
+void TfrmMain::Label2Click(kx::TObject*) {}
+void TfrmMain::Label5MouseUp(kx::TObject*, kx::TMouseButton, kx::TShiftState, float, float) {}
+
+void TfrmMain::scrollSourceDragOver(kx::TObject*, const kx::TkxDragObject& Data, const kx::TkxPoint&, bool& Accept) {
+  Accept = AcceptsPictureDrop(Utf8Files(Data), CodecMasks());
+}
+
+void TfrmMain::scrollSourceDragDrop(kx::TObject*, const kx::TkxDragObject& Data, const kx::TkxPoint&) {
+  const auto files = Utf8Files(Data);
+  if (!files.empty()) LoadPicture(files.front());
+}
+
+void TfrmMain::StoreSelectionText(TIconSize Size) {
+  const kx::TkxRect p = SelectionInPicture();
+  selections_[static_cast<std::size_t>(Size)] = p;
+  if (kx::TkxLabel* l = labels_[static_cast<std::size_t>(Size)]) l->StringTag = kx::RectToText(p);
+}
+
+void TfrmMain::selectionSourceChange(kx::TObject*) {
+  // The selection being edited is the one of the size being edited ("All Sizes": every size).
+  if (editing_ == TIconSize::AllSizes)
+    for (int i = 0; i < IconSizeCount; ++i) StoreSelectionText(static_cast<TIconSize>(i));
+  else
+    StoreSelectionText(editing_);
+  Recompose();
+}
+
+void TfrmMain::Recompose() {
+  // The style list's items carry no composable style in this build: with no selected item
+  // nothing is composed and the previews keep what they show.
+  if (!listStyle->Selected()) return;
+}
+
+void TfrmMain::listStyleChange(kx::TObject*) {
+  refreshAll_ = true;
+  Recompose();
+}
+
+void TfrmMain::image64MouseUp(kx::TObject* Sender, kx::TMouseButton, kx::TShiftState, float, float) {
+  auto* image = dynamic_cast<kx::TkxImage*>(Sender);
+  if (!image) return;
+  for (int i = 0; i < IconSizeCount; ++i) {
+    if (previews_[i] != image) continue;
+    const auto size = static_cast<TIconSize>(i);
+    if (size == editing_) return;
+    selectionSourceChange(this);  // stores the selection of the size left
+    if (kx::TkxLabel* l = labels_[i]) {
+      iconCurrentRect->SetParent(l);
+      l->RequestRepaint();
+    }
+    editing_ = size;
+    SetSelectionFromPicture(selections_[i]);
+    Recompose();
+    return;
+  }
+}
+
+void TfrmMain::checkAllSizesChange(kx::TObject* Sender) {
+  if (updatingChecks_) return;
+  TSizeChecks states{};
+  TIconSize changed = TIconSize::AllSizes;
+  for (int i = 0; i < IconSizeCount; ++i) {
+    states[i] = checks_[i] && checks_[i]->IsChecked();
+    if (checks_[i] == Sender) changed = static_cast<TIconSize>(i);
+  }
+  const TSizeChecks next = ApplyCheck(states, changed, states[static_cast<std::size_t>(changed)]);
+  {
+    TFlagGuard guard(updatingChecks_);
+    for (int i = 0; i < IconSizeCount; ++i)
+      if (checks_[i]) checks_[i]->SetIsChecked(next[i]);
+  }
+  refreshAll_ = true;
+  Recompose();
+}
+
+void TfrmMain::btnAddStyleClick(kx::TObject*) {}
+
+void TfrmMain::btnDeleteStyleClick(kx::TObject*) {}
+
+void TfrmMain::btnSaveClick(kx::TObject*) {
+  icnsSave->FileName = "myicon.icns";
+  icoSave->FileName = "myicon.ico";
+  pngSave->FileName = "myicon.png";
+  auto bitmap = [this](TIconSize s) { return previews_[static_cast<std::size_t>(s)]->Bitmap(); };
+  const TIconPreviews p{bitmap(TIconSize::Size16), bitmap(TIconSize::Size32), bitmap(TIconSize::Size48),
+                        bitmap(TIconSize::Size64), bitmap(TIconSize::Size128), bitmap(TIconSize::Size256)};
+  switch (popupFormat->ItemIndex()) {
+    case 0:
+      if (icnsSave->Execute()) SaveIconFileReporting(TSaveFormat::MacIcon, p, icnsSave->FileName);
+      break;
+    case 1:
+      if (icoSave->Execute()) SaveIconFileReporting(TSaveFormat::WindowsIcon, p, icoSave->FileName);
+      break;
+    case 2:
+      if (pngSave->Execute()) SaveIconFileReporting(TSaveFormat::PngImage, p, pngSave->FileName);
+      break;
+    case 3: {
+      kx::TSelectDirectoryDialog dialog;
+      if (dialog.Execute()) {
+        const auto out = SetFolderIcon(dialog.FileName, *p.P256);
+        if (out.Result != TFolderIconResult::Set)
+          kx::MessageDlg(kx::Utf8ToUtf16(out.Message), kx::TMsgDlgType::mtWarning, {kx::TMsgDlgBtn::mbOK});
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TfrmMain::image256DragOver(kx::TObject*, const kx::TkxDragObject& Data, const kx::TkxPoint&, bool& Accept) {
+  Accept = !Data.Files.empty();
+}
+
+void TfrmMain::image256DragDrop(kx::TObject*, const kx::TkxDragObject& Data, const kx::TkxPoint&) {
+  for (const std::string& f : Utf8Files(Data)) {
+    const auto out = SetFolderIcon(f, *previews_[static_cast<std::size_t>(TIconSize::Size256)]->Bitmap());
+    if (out.Result == TFolderIconResult::NoMetadata || out.Result == TFolderIconResult::NotSaved)
+      kx::MessageDlg(kx::Utf8ToUtf16(out.Message), kx::TMsgDlgType::mtWarning, {kx::TMsgDlgBtn::mbOK});
+  }
+}
+
+}  // namespace vellumark

@@ -1,0 +1,118 @@
+#pragma once
+// TfrmMain, the main window: the picture view with its selection, the size previews, the style
+// list, the view commands and saving. Built from its linked-in form data.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "icon_sizes.h"
+#include "kx_controls.h"
+#include "kx_custom_scene.h"
+#include "kx_dialogs.h"
+#include "kx_forms.h"
+#include "kx_image.h"
+#include "kx_selection.h"
+#include "kx_shapes.h"
+#include "kx_style_resources.h"
+#include "preview_composer.h"
+
+namespace vellumark {
+
+class TfrmMain : public kx::TForm {
+  KX_CLASS(TfrmMain, kx::TForm)
+public:
+  ~TfrmMain() override;
+  void DoCreate() override;
+
+  // Components bound by name from the form data.
+  kx::TkxScene* kxScene1 = nullptr;
+  kx::TkxResources* kxResources1 = nullptr;
+  kx::TkxResources* kxResources2 = nullptr;
+  kx::TkxControl* ProcessLayout = nullptr;
+  kx::TkxControl* layoutControls = nullptr;
+  kx::TkxPopupBox* popupFormat = nullptr;
+  kx::TkxPopupBox* labelScale = nullptr;
+  kx::TkxScrollBox* scrollSource = nullptr;
+  kx::TkxImage* imageSource = nullptr;
+  kx::TkxSelection* selectionSource = nullptr;
+  kx::TkxHorzListBox* listStyle = nullptr;
+  kx::TkxButton* btnAddStyle = nullptr;
+  kx::TkxButton* btnDeleteStyle = nullptr;
+  kx::TkxLabel* labelVersion = nullptr;
+  kx::TkxRectangle* layoutAbout = nullptr;
+  kx::TkxRectangle* iconCurrentRect = nullptr;
+  kx::TOpenDialog* OpenDialog = nullptr;
+  kx::TSaveDialog* icnsSave = nullptr;
+  kx::TSaveDialog* icoSave = nullptr;
+  kx::TSaveDialog* pngSave = nullptr;
+
+  // Handlers.
+  void FormCreate(kx::TObject* Sender);
+  void FormDestroy(kx::TObject* Sender);
+  void btnLoadClick(kx::TObject* Sender);
+  void btnFitClick(kx::TObject* Sender);
+  void btnOriginalClick(kx::TObject* Sender);
+  void btnZoomOutClick(kx::TObject* Sender);
+  void btnZoomInClick(kx::TObject* Sender);
+  void labelScaleChange(kx::TObject* Sender);
+  void btnFlipVertClick(kx::TObject* Sender);
+  void btnFlipHorzClick(kx::TObject* Sender);
+  void btnRotateRightClick(kx::TObject* Sender);
+  void btnRotateLeftClick(kx::TObject* Sender);
+  void btnAboutClick(kx::TObject* Sender);
+  void btnOkAboutClick(kx::TObject* Sender);
+  void scrollSourceDragOver(kx::TObject* Sender, const kx::TkxDragObject& Data, const kx::TkxPoint& Point, bool& Accept);
+  void scrollSourceDragDrop(kx::TObject* Sender, const kx::TkxDragObject& Data, const kx::TkxPoint& Point);
+  void BitmapButton1Click(kx::TObject* Sender);
+  void Label2Click(kx::TObject* Sender);
+  void Label5MouseUp(kx::TObject* Sender, kx::TMouseButton Button, kx::TShiftState Shift, float X, float Y);
+  void selectionSourceChange(kx::TObject* Sender);
+  void listStyleChange(kx::TObject* Sender);
+  void image64MouseUp(kx::TObject* Sender, kx::TMouseButton Button, kx::TShiftState Shift, float X, float Y);
+  void checkAllSizesChange(kx::TObject* Sender);
+  void btnAddStyleClick(kx::TObject* Sender);
+  void btnDeleteStyleClick(kx::TObject* Sender);
+  void btnSaveClick(kx::TObject* Sender);
+  void image256DragOver(kx::TObject* Sender, const kx::TkxDragObject& Data, const kx::TkxPoint& Point, bool& Accept);
+  void image256DragDrop(kx::TObject* Sender, const kx::TkxDragObject& Data, const kx::TkxPoint& Point);
+
+  // State the tests read.
+  float ViewScale() const { return scale_; }
+  TIconSize Editing() const { return editing_; }
+  const std::string& FileName() const { return fileName_; }
+  kx::TkxLabel* SizeLabel(TIconSize Size) const { return labels_[static_cast<std::size_t>(Size)]; }
+  kx::TkxImage* Preview(TIconSize Size) const { return previews_[static_cast<std::size_t>(Size)]; }
+  kx::TkxCheckBox* SizeCheck(TIconSize Size) const { return checks_[static_cast<std::size_t>(Size)]; }
+  // The selection of a size in picture pixels.
+  kx::TkxRect SizeSelection(TIconSize Size) const { return selections_[static_cast<std::size_t>(Size)]; }
+  // Loads a picture: on failure the previous picture and the window stay as they were, and the
+  // user is told. True when loaded.
+  bool LoadPicture(const std::string& FileName);
+
+  void ResetSourceView();
+  void ApplyScale();
+
+private:
+  void FindSizeComponents();
+  kx::TkxRect SelectionInView() const;
+  kx::TkxRect SelectionInPicture() const;
+  void SetSelectionFromPicture(const kx::TkxRect& R);
+  void Recompose();
+  void StoreSelectionText(TIconSize Size);
+
+  std::array<kx::TkxLabel*, IconSizeCount> labels_{};
+  std::array<kx::TkxImage*, IconSizeCount> previews_{};
+  std::array<kx::TkxCheckBox*, IconSizeCount> checks_{};
+  TSizeSelections selections_{};
+  TPreviewComposer composer_;
+  TIconSize editing_ = TIconSize::AllSizes;
+  bool updatingChecks_ = false;
+  bool refreshAll_ = true;
+  std::string fileName_;
+  float scale_ = 1;
+};
+
+// The main window, created by the entry; null before and after.
+extern TfrmMain* frmMain;
+
+}  // namespace vellumark
