@@ -4,7 +4,12 @@
 
 #include <vector>
 
+#include "kx_class_builder.h"
+#include "kx_class_registry.h"
 #include "kx_controls_fixture.h"
+#include "kx_custom_scene.h"
+#include "kx_forms.h"
+#include "kx_resources.h"
 #include "kx_layouts.h"
 #include "kx_shapes.h"
 #include "kx_streaming.h"
@@ -193,6 +198,89 @@ TEST_F(TabControlTest, InsertingATabAtDesignTimeGivesItAPage) {
   EXPECT_EQ(t->Layout(), page) << "a tab with a page keeps it";
   EXPECT_EQ(tabs->DesignItemClassName(), "TkxTabItem");
   EXPECT_EQ(Make<TkxHudTabControl>()->DesignItemClassName(), "TkxHudTabItem");
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+const char kTabForm[] = R"(object TabForm: TTabForm
+  Left = 1000
+  Top = 600
+  Width = 300
+  Height = 200
+  Caption = 'Tabs'
+  object kxScene1: TkxScene
+    Align = alClient
+    object Root1: TkxBackground
+      object TabControl1: TkxTabControl
+        Position.Point = '(7,5)'
+        Width = 285
+        Height = 180
+        ItemIndex = 1
+        object TabItem1: TkxTabItem
+          Width = 80
+          Text = '1. Texture'
+          Layout = Page1
+        end
+        object TabItem2: TkxTabItem
+          Width = 80
+          Text = '2. Mask'
+          Layout = Page2
+        end
+        object Page1: TkxLayout
+        end
+        object Page2: TkxLayout
+        end
+      end
+    end
+  end
+end
+)";
+
+class TTabForm : public TForm {
+  KX_CLASS(TTabForm, TForm)
+  TkxTabControl* TabControl1 = nullptr;
+  TkxTabItem* TabItem1 = nullptr;
+  TkxTabItem* TabItem2 = nullptr;
+  TkxLayout* Page1 = nullptr;
+  TkxLayout* Page2 = nullptr;
+};
+KX_IMPLEMENT_CLASS(TTabForm) {
+  b.Field("TabControl1", &TTabForm::TabControl1);
+  b.Field("TabItem1", &TTabForm::TabItem1);
+  b.Field("TabItem2", &TTabForm::TabItem2);
+  b.Field("Page1", &TTabForm::Page1);
+  b.Field("Page2", &TTabForm::Page2);
+}
+
+class TabFormTest : public GtkControlsTest {
+protected:
+  void SetUp() override {
+    GtkControlsTest::SetUp();
+    RegisterPlatformClasses();
+    RegisterClasses<TkxScene, TTabForm>();
+    RegisterResource("TTabForm", "FORMDATA", kTabForm, sizeof(kTabForm) - 1);
+  }
+  void TearDown() override {
+    UnRegisterResource("TTabForm", "FORMDATA");
+    GtkControlsTest::TearDown();
+  }
+};
+
+TEST_F(TabFormTest, FormDataNamesEachTabsPageAndKeepsTheSelection) {
+  TOwnedPtr<TTabForm> form = CreateUnique<TTabForm>();
+  ASSERT_NE(form->TabControl1, nullptr);
+  EXPECT_EQ(form->TabControl1->ItemIndex(), 1);
+  EXPECT_EQ(form->TabItem1->Layout(), form->Page1);
+  EXPECT_EQ(form->TabItem2->Layout(), form->Page2);
+  form->TabControl1->SetItemIndex(0);
+  EXPECT_TRUE(form->Page1->Visible());
+  EXPECT_FALSE(form->Page2->Visible());
+  EXPECT_TRUE(form->TabItem1->IsSelected());
+  EXPECT_EQ(form->TabItem1->Text(), u"1. Texture");
 }
 
 }  // namespace
