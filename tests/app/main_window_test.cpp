@@ -138,4 +138,53 @@ TEST_F(MainWindow, AboutOverlay) {
   EXPECT_FALSE(form->layoutAbout->Visible());
 }
 
+TEST_F(MainWindow, SaveDialogsByFormat) {
+  LoadThroughDialog(300, 200);
+  struct Case {
+    int format;
+    kx::TDialogRequestKind kind;
+    const char* fileName;
+    const char* defaultExt;
+  } cases[] = {
+      {0, kx::TDialogRequestKind::drSave, "myicon.icns", "icns"},
+      {1, kx::TDialogRequestKind::drSave, "myicon.ico", "ico"},
+      {2, kx::TDialogRequestKind::drSave, "myicon.png", "png"},
+      {3, kx::TDialogRequestKind::drSelectDirectory, "", ""},
+  };
+  for (const Case& c : cases) {
+    hook.Requests.clear();
+    form->popupFormat->SetItemIndex(c.format);
+    form->btnSaveClick(nullptr);  // answered with a cancel: nothing is written
+    ASSERT_EQ(hook.Requests.size(), 1u) << c.format;
+    EXPECT_EQ(hook.Requests[0].Kind, c.kind);
+    EXPECT_EQ(hook.Requests[0].FileName, c.fileName);
+    EXPECT_EQ(hook.Requests[0].DefaultExt, c.defaultExt);
+    if (c.kind == kx::TDialogRequestKind::drSave) EXPECT_TRUE(hook.Requests[0].OverwritePrompt);
+  }
+  EXPECT_EQ(dir.Names().size(), 1u);  // the picture alone
+  // A confirmed save writes the file.
+  form->popupFormat->SetItemIndex(2);
+  hook.AnswerFile(dir.File("out.png"));
+  form->btnSaveClick(nullptr);
+  kx::TkxBitmap back;
+  EXPECT_TRUE(back.LoadFromFile(dir.File("out.png")));
+}
+
+TEST_F(MainWindow, FlipsChangeThePictureNotTheView) {
+  LoadThroughDialog(4, 2);
+  kx::TkxBitmap* b = form->imageSource->Bitmap();
+  b->Scanline(0)[0] = 0xFFFF0000u;
+  const kx::TkxRect before = Selection();
+  form->btnFlipVertClick(nullptr);  // left to right
+  EXPECT_EQ(b->Scanline(0)[3], 0xFFFF0000u);
+  form->btnFlipHorzClick(nullptr);  // upside down
+  EXPECT_EQ(b->Scanline(1)[3], 0xFFFF0000u);
+  EXPECT_FLOAT_EQ(Selection().Left, before.Left);
+  EXPECT_FLOAT_EQ(Selection().Bottom, before.Bottom);
+  // A turn reloads the file as stored: the flips are undone.
+  form->btnRotateRightClick(nullptr);
+  EXPECT_FLOAT_EQ(form->imageSource->FloatTag, 90);
+  EXPECT_EQ(form->imageSource->Bitmap()->Scanline(0)[0], 0xFF336699u);
+}
+
 }  // namespace
