@@ -196,7 +196,6 @@ void TfrmMain::ResetSourceView() {
   selections_.fill(p);
   for (kx::TkxLabel* l : labels_)
     if (l) l->StringTag = kx::RectToText(p);
-  refreshAll_ = editing_ == TIconSize::AllSizes ? refreshAll_ : refreshAll_;
   selectionSourceChange(this);
   layoutControls->SetEnabled(true);
   ProcessLayout->SetEnabled(true);
