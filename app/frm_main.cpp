@@ -143,6 +143,7 @@ void TfrmMain::FormCreate(kx::TObject*) {
   popupFormat->SetItemIndex(1);
   refreshAll_ = true;
   scale_ = 1;
+  LoadStyleList(StyleFolderOf(ExecutableDir()));
   const std::string picture = StartupPictureOf(ExecutableDir());
   if (!g_file_test(picture.c_str(), G_FILE_TEST_IS_REGULAR) || !LoadPicture(picture)) {
     layoutControls->SetEnabled(false);
@@ -302,10 +303,75 @@ void TfrmMain::selectionSourceChange(kx::TObject*) {
   Recompose();
 }
 
+void TfrmMain::LoadStyleList(const std::string& Folder) {
+  for (kx::TkxStyleFileEntry& entry : kx::ScanStyleFolder(Folder)) {
+    auto style = std::make_unique<TListedStyle>();
+    style->Entry = std::move(entry);
+    for (int slot = 0; slot < 4; ++slot) {
+      const auto& bytes = style->Entry.Record.Pictures[static_cast<std::size_t>(slot)];
+      if (!bytes) continue;
+      style->Full[slot] = kx::DecodeStylePicture(*bytes);
+      if (style->Full[slot]) style->Thumb[slot] = kx::ReduceStylePicture(*style->Full[slot], 48);
+    }
+    style->Item = kx::Create<kx::TkxListBoxItem>(this);
+    style->Item->SetWidth(60);
+    style->Item->SetParent(listStyle);
+    if (style->Entry.Custom) {
+      style->Item->StringTag = "custom";
+      style->Item->SetBindingName(style->Entry.FileName);
+    }
+    style->Result = kx::Create<kx::TkxImage>(this);
+    style->Result->SetResourceName("result");
+    style->Result->Padding()->SetRect(kx::RectOf(4, 4, 4, 4));
+    style->Result->SetHitTest(false);
+    style->Result->SetAlign(kx::TkxAlign::kaClient);
+    style->Result->SetWrapMode(kx::TkxImageWrap::kxImageOriginal);
+    style->Result->Bitmap()->SetSize(48, 48);
+    style->Result->SetParent(style->Item);
+    styles_.push_back(std::move(style));
+  }
+  listStyle->ArrangeItems();
+}
+
+const TfrmMain::TListedStyle* TfrmMain::SelectedStyle() const {
+  const kx::TkxListBoxItem* selected = listStyle->Selected();
+  for (const auto& s : styles_)
+    if (s->Item == selected) return s.get();
+  return nullptr;
+}
+
+namespace {
+kx::TkxStylePictures PicturesOf(const std::array<std::unique_ptr<kx::TkxBitmap>, 4>& P) {
+  return {P[0].get(), P[1].get(), P[2].get(), P[3].get()};
+}
+}  // namespace
+
+void TfrmMain::ComposeThumbnail(TListedStyle& Style) {
+  kx::TkxBitmap* thumb = Style.Result->Bitmap();
+  kx::ComposeStyledIcon(*thumb, thumbCrop_, kx::GeometryOf(Style.Entry.Record), PicturesOf(Style.Thumb), 48,
+                        kx::TkxTextureShift::FromGreen);
+  Style.Result->RequestRepaint();
+}
+
 void TfrmMain::Recompose() {
-  // The style list's items carry no composable style in this build: with no selected item
-  // nothing is composed and the previews keep what they show.
-  if (!listStyle->Selected()) return;
+  const TListedStyle* selected = SelectedStyle();
+  if (!selected) return;
+  const bool custom = selected->Item->StringTag == "custom";
+  btnAddStyle->SetText(custom ? u"Edit..." : u"Create...");
+  btnDeleteStyle->SetVisible(custom);
+  kx::TkxBitmap& picture = *imageSource->Bitmap();
+  // The thumbnails show the selection being edited.
+  kx::BuildStyleCrop(thumbCrop_, picture, SelectionInPicture(), float(picture.Width()), 48);
+  for (auto& s : styles_) ComposeThumbnail(*s);
+  TSizeChecks checks{};
+  for (int i = 0; i < IconSizeCount; ++i) checks[i] = checks_[i] && checks_[i]->IsChecked();
+  TPreviewBitmaps bitmaps{};
+  for (int i = 1; i < IconSizeCount; ++i) bitmaps[i] = previews_[i] ? previews_[i]->Bitmap() : nullptr;
+  const TPreviewStyle style{kx::GeometryOf(selected->Entry.Record), PicturesOf(selected->Full)};
+  composer_.Compose(picture, selections_, checks, &style, PreviewsToRedraw(editing_, refreshAll_), bitmaps);
+  for (int i = 1; i < IconSizeCount; ++i)
+    if (previews_[i]) previews_[i]->RequestRepaint();
+  refreshAll_ = false;
 }
 
 void TfrmMain::listStyleChange(kx::TObject*) {
