@@ -1,0 +1,148 @@
+#include "kx_style_item.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "kx_class_builder.h"
+#include "kx_style_file.h"
+#include "kx_style_folder.h"
+
+namespace kx {
+
+KX_IMPLEMENT_CLASS(TkxStyleItem) {}
+
+namespace {
+
+// The slots that carry images on an item, with the name of each in the file's slot order.
+constexpr TkxStyleSlot ItemSlots[] = {TkxStyleSlot::Texture, TkxStyleSlot::Mask, TkxStyleSlot::Style,
+                                      TkxStyleSlot::Top, TkxStyleSlot::Shadow};
+constexpr TkxStyleSlot WrittenSlots[] = {TkxStyleSlot::Texture, TkxStyleSlot::Mask, TkxStyleSlot::Style,
+                                         TkxStyleSlot::Top};
+
+TkxBitmap* ImageBitmap(TkxObject* Item, const std::string& Name) {
+  auto* image = dynamic_cast<TkxImage*>(Item->FindStylePart(Name));
+  return image ? image->Bitmap() : nullptr;
+}
+
+void AddHiddenImage(TkxStyleItem* Item, const std::string& Name, const TkxBitmap& Bitmap) {
+  auto* image = Create<TkxImage>(Item->Owner());
+  image->SetResourceName(Name);
+  image->SetBitmap(&Bitmap);
+  image->SetVisible(false);
+  image->SetParent(Item);
+}
+
+}  // namespace
+
+TkxStyleGeometry TkxStyleItem::Geometry() const { return {Kind, Points, OffsetX, OffsetY, Angle}; }
+
+TkxStylePictures TkxStyleItem::Pictures(int N) {
+  const std::string suffix = N == StyleThumbnailSize ? "_style" : "";
+  return {ImageBitmap(this, std::string("texture") + suffix), ImageBitmap(this, std::string("mask") + suffix),
+          ImageBitmap(this, std::string("style") + suffix), ImageBitmap(this, std::string("top") + suffix)};
+}
+
+TkxImage* TkxStyleItem::Result() { return dynamic_cast<TkxImage*>(FindStylePart("result")); }
+
+void TkxStyleItem::ComposeThumbnail(TkxBitmap& Crop48) {
+  TkxImage* result = Result();
+  if (!result) return;
+  ComposeStyledIcon(*result->Bitmap(), Crop48, Geometry(), Pictures(StyleThumbnailSize), StyleThumbnailSize,
+                    TkxTextureShift::FromGreen);
+  result->RequestRepaint();
+}
+
+TkxStyleRecord TkxStyleItem::ToRecord() {
+  TkxStyleRecord record;
+  record.Kind = Kind;
+  record.Points = Points;
+  record.OffsetX = OffsetX;
+  record.OffsetY = OffsetY;
+  record.Angle = Angle;
+  for (TkxStyleSlot slot : WrittenSlots) {
+    TkxBitmap* bitmap = ImageBitmap(this, StyleSlotName(slot));
+    if (!bitmap) continue;
+    TMemoryStream png;
+    if (!bitmap->SaveToStream(png, "png")) throw EWriteError(std::string("Cannot encode the style image ") + StyleSlotName(slot));
+    record.Picture(slot) = png.Bytes();
+  }
+  return record;
+}
+
+TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyleRecord& Record, TkxBitmap* Crop48) {
+  // The pictures are decoded before anything is made, so a failure leaves nothing behind.
+  std::array<std::unique_ptr<TkxBitmap>, StyleSlotCount> full, reduced;
+  for (TkxStyleSlot slot : ItemSlots) {
+    const auto& bytes = Record.Picture(slot);
+    if (!bytes) continue;
+    const int i = static_cast<int>(slot);
+    full[i] = DecodeStylePicture(*bytes);
+    if (full[i]) reduced[i] = ReduceStylePicture(*full[i], StyleThumbnailSize);
+  }
+
+  auto* item = Create<TkxStyleItem>(Owner);
+  item->Kind = Record.Kind;
+  item->Points = Record.Points;
+  item->OffsetX = Record.OffsetX;
+  item->OffsetY = Record.OffsetY;
+  item->Angle = Record.Angle;
+  item->SetWidth(StyleItemWidth);
+  for (TkxStyleSlot slot : ItemSlots) {
+    const int i = static_cast<int>(slot);
+    if (!full[i]) continue;
+    AddHiddenImage(item, std::string(StyleSlotName(slot)) + "_style", *reduced[i]);
+    AddHiddenImage(item, StyleSlotName(slot), *full[i]);
+  }
+
+  auto* result = Create<TkxImage>(Owner);
+  result->SetResourceName("result");
+  result->Padding()->SetRect(TkxRect{4, 4, 4, 4});
+  result->SetHitTest(false);
+  result->SetAlign(TkxAlign::kaClient);
+  result->SetWrapMode(TkxImageWrap::kxImageOriginal);
+  result->Bitmap()->SetSize(StyleThumbnailSize, StyleThumbnailSize);
+  result->Bitmap()->Clear(0);
+  result->SetParent(item);
+  if (List) item->SetParent(List);
+  if (Crop48) item->ComposeThumbnail(*Crop48);
+  return item;
+}
+
+std::vector<TkxStyleItem*> LoadStyleItems(TComponent* Owner, TkxObject* List, const std::string& Folder,
+                                          TkxBitmap* Crop48) {
+  std::vector<TkxStyleItem*> items;
+  for (const auto& entry : ScanStyleFolder(Folder)) {
+    TkxStyleItem* item = CreateStyleItem(Owner, List, entry.Record, Crop48);
+    if (entry.Custom) {
+      item->StringTag = "custom";
+      item->SetBindingName(entry.FileName);
+    }
+    items.push_back(item);
+  }
+  return items;
+}
+
+TkxStyleItem* AddCustomStyle(TComponent* Owner, TkxObject* List, const std::string& Folder,
+                             const TkxStyleRecord& Record, TkxBitmap* Crop48) {
+  const std::string fileName = CreateCustomStyleFile(Folder, Record);
+  // The item is the style as the new file holds it.
+  const auto written = LoadStyleRecordFile(fileName);
+  if (!written) return nullptr;
+  TkxStyleItem* item = CreateStyleItem(Owner, List, *written, Crop48);
+  item->StringTag = "custom";
+  item->SetBindingName(fileName);
+  return item;
+}
+
+bool DeleteCustomStyle(TkxStyleItem* Item) {
+  if (!Item || !Item->IsCustom()) return false;
+  std::error_code error;
+  const std::filesystem::path file(Item->BindingName());
+  if (!std::filesystem::is_regular_file(std::filesystem::status(file, error))) return false;
+  if (!std::filesystem::remove(file, error) || error) return false;
+  Item->Free();
+  return true;
+}
+
+}  // namespace kx

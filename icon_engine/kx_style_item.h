@@ -1,0 +1,67 @@
+#pragma once
+// The style list's item: one style's placement, its pictures as hidden image children and its
+// 48 x 48 thumbnail; making the items of a list from the styles folder, writing a custom style
+// and deleting one.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kx_image.h"
+#include "kx_listbox.h"
+#include "kx_style_engine.h"
+#include "kx_style_record.h"
+
+namespace kx {
+
+class TkxStyleItem : public TkxListBoxItem {
+  KX_CLASS(TkxStyleItem, TkxListBoxItem)
+
+  std::uint8_t Kind = 0;
+  std::array<TkxPoint, 4> Points{};
+  float OffsetX = 0;
+  float OffsetY = 0;
+  float Angle = 0;
+
+  TkxStyleGeometry Geometry() const;
+  // The decoration images of the N-pixel path: the "_style" ones for 48, the full-size ones
+  // for any other N; null where the style has none.
+  TkxStylePictures Pictures(int N);
+  // The visible thumbnail image ("result"), null before the item is built.
+  TkxImage* Result();
+  // Recomposes the thumbnail from the 48 x 48 crop of the current picture.
+  void ComposeThumbnail(TkxBitmap& Crop48);
+
+  // Marked "custom" with the path of its file; the shipped styles are not.
+  bool IsCustom() const { return StringTag == "custom"; }
+  // The placement and the full-size "texture", "mask", "style" and "top" images encoded as
+  // PNG, for writing to a style file.
+  TkxStyleRecord ToRecord();
+};
+
+inline constexpr int StyleThumbnailSize = 48;
+inline constexpr float StyleItemWidth = 60;
+
+// Makes the item of a record, owned by Owner and put into List (when not null): for each
+// picture that decodes, a hidden "<slot>_style" image reduced to 48 x 48 and a hidden "<slot>"
+// image at its own size, then the visible "result" thumbnail, composed from Crop48 when given
+// (transparent otherwise). A picture that does not decode counts as absent.
+TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyleRecord& Record,
+                              TkxBitmap* Crop48 = nullptr);
+
+// The items of every style of the folder, shipped ones first, then the custom ones, marked
+// "custom" with their file's path. Bad files are skipped; a missing folder gives none.
+std::vector<TkxStyleItem*> LoadStyleItems(TComponent* Owner, TkxObject* List, const std::string& Folder,
+                                          TkxBitmap* Crop48 = nullptr);
+
+// Writes the record as the folder's first free "custom_N.sxsp" and reads the new file back as
+// the list's new item, marked "custom". Null when the written file does not read back; raises
+// EFCreateError when it cannot be created.
+TkxStyleItem* AddCustomStyle(TComponent* Owner, TkxObject* List, const std::string& Folder,
+                             const TkxStyleRecord& Record, TkxBitmap* Crop48 = nullptr);
+
+// Erases a custom style's file, then frees the item. Anything else, or a file that cannot be
+// erased, leaves the item and the file as they were; returns whether the style was deleted.
+bool DeleteCustomStyle(TkxStyleItem* Item);
+
+}  // namespace kx
