@@ -2,6 +2,9 @@
 #include "frm_main.h"
 
 #include <glib.h>
+#include <glib/gstdio.h>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -418,7 +421,28 @@ void TfrmMain::checkAllSizesChange(kx::TObject* Sender) {
 
 void TfrmMain::btnAddStyleClick(kx::TObject*) {}
 
-void TfrmMain::btnDeleteStyleClick(kx::TObject*) {}
+void TfrmMain::btnDeleteStyleClick(kx::TObject*) {
+  const TListedStyle* selected = SelectedStyle();
+  if (!selected || selected->Item->StringTag != "custom") return;
+  const std::string file = selected->Item->BindingName();
+  if (!g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) return;
+  if (kx::MessageDlg(u"Delete the selected custom style?", kx::TMsgDlgType::mtConfirmation,
+                     {kx::TMsgDlgBtn::mbYes, kx::TMsgDlgBtn::mbNo}) != kx::mrYes)
+    return;
+  // A file that cannot be erased leaves the style in the list.
+  if (g_remove(file.c_str()) != 0) return;
+  const int index = listStyle->ItemIndex();
+  const auto it = std::find_if(styles_.begin(), styles_.end(), [&](const auto& s) { return s.get() == selected; });
+  kx::TkxListBoxItem* item = (*it)->Item;
+  styles_.erase(it);
+  item->Free();
+  listStyle->ArrangeItems();
+  // A neighbour takes the selection: the next style, else the one before.
+  const int count = listStyle->Count();
+  listStyle->SetItemIndex(count == 0 ? -1 : std::min(index, count - 1));
+  refreshAll_ = true;
+  Recompose();
+}
 
 void TfrmMain::btnSaveClick(kx::TObject*) {
   icnsSave->FileName = "myicon.icns";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "frm_main.h"
 #include "kx_dialog_hook.h"
 #include "kx_temp_folder.h"
@@ -185,6 +187,61 @@ TEST_F(MainWindow, FlipsChangeThePictureNotTheView) {
   form->btnRotateRightClick(nullptr);
   EXPECT_FLOAT_EQ(form->imageSource->FloatTag, 90);
   EXPECT_EQ(form->imageSource->Bitmap()->Scanline(0)[0], 0xFF336699u);
+}
+
+}  // namespace
+
+namespace {
+
+// A styles folder with the shipped plain style and two custom copies of it.
+class CustomStyles : public testing::Test {
+protected:
+  void SetUp() override {
+    vellumark::RunStartupRegistrations();
+    kx::Application().Initialize();
+    form = kx::CreateUnique<vellumark::TfrmMain>();
+    const std::string shipped = std::string(std::getenv("KX_TEST_DATA")) + "/../../styles/plain.sxsp";
+    gchar* bytes = nullptr;
+    gsize size = 0;
+    ASSERT_TRUE(g_file_get_contents(shipped.c_str(), &bytes, &size, nullptr));
+    for (const char* n : {"plain.sxsp", "custom_1.sxsp", "custom_2.sxsp"}) dir.Write(n, std::string(bytes, size));
+    g_free(bytes);
+    form->LoadStyleList(dir.Path() + "/");
+    ASSERT_EQ(form->StyleCount(), 3);
+  }
+  kx::TDialogTestHook hook;
+  kx::test::TempFolder dir;
+  kx::TOwnedPtr<vellumark::TfrmMain> form;
+};
+
+TEST_F(CustomStyles, DeleteAsksThenSelectsANeighbour) {
+  // The shipped style cannot be deleted: nothing is asked.
+  form->listStyle->SetItemIndex(0);
+  form->btnDeleteStyleClick(nullptr);
+  EXPECT_TRUE(hook.Requests.empty());
+  // Refused: the file and the style stay.
+  form->listStyle->SetItemIndex(1);
+  hook.AnswerMessage(kx::mrNo);
+  form->btnDeleteStyleClick(nullptr);
+  ASSERT_EQ(hook.Requests.size(), 1u);
+  EXPECT_EQ(hook.Requests[0].Type, kx::TMsgDlgType::mtConfirmation);
+  EXPECT_EQ(form->StyleCount(), 3);
+  // Confirmed: the file goes, the next style is selected.
+  const std::string first = form->listStyle->ItemByIndex(1)->BindingName();
+  const std::string second = form->listStyle->ItemByIndex(2)->BindingName();
+  hook.AnswerMessage(kx::mrYes);
+  form->btnDeleteStyleClick(nullptr);
+  EXPECT_EQ(form->StyleCount(), 2);
+  EXPECT_FALSE(g_file_test(first.c_str(), G_FILE_TEST_EXISTS));
+  EXPECT_TRUE(g_file_test(second.c_str(), G_FILE_TEST_EXISTS));
+  EXPECT_EQ(form->listStyle->ItemIndex(), 1);
+  ASSERT_NE(form->listStyle->Selected(), nullptr);
+  EXPECT_EQ(form->listStyle->Selected()->BindingName(), second);
+  // The last one: the one before it takes the selection.
+  hook.AnswerMessage(kx::mrYes);
+  form->btnDeleteStyleClick(nullptr);
+  EXPECT_EQ(form->StyleCount(), 1);
+  EXPECT_EQ(form->listStyle->ItemIndex(), 0);
 }
 
 }  // namespace
