@@ -307,70 +307,31 @@ void TfrmMain::selectionSourceChange(kx::TObject*) {
 }
 
 void TfrmMain::LoadStyleList(const std::string& Folder) {
-  for (kx::TkxStyleFileEntry& entry : kx::ScanStyleFolder(Folder)) {
-    auto style = std::make_unique<TListedStyle>();
-    style->Entry = std::move(entry);
-    for (int slot = 0; slot < 4; ++slot) {
-      const auto& bytes = style->Entry.Record.Pictures[static_cast<std::size_t>(slot)];
-      if (!bytes) continue;
-      style->Full[slot] = kx::DecodeStylePicture(*bytes);
-      if (style->Full[slot]) style->Thumb[slot] = kx::ReduceStylePicture(*style->Full[slot], 48);
-    }
-    style->Item = kx::Create<kx::TkxListBoxItem>(this);
-    style->Item->SetWidth(60);
-    style->Item->SetParent(listStyle);
-    if (style->Entry.Custom) {
-      style->Item->StringTag = "custom";
-      style->Item->SetBindingName(style->Entry.FileName);
-    }
-    style->Result = kx::Create<kx::TkxImage>(this);
-    style->Result->SetResourceName("result");
-    style->Result->Padding()->SetRect(kx::RectOf(4, 4, 4, 4));
-    style->Result->SetHitTest(false);
-    style->Result->SetAlign(kx::TkxAlign::kaClient);
-    style->Result->SetWrapMode(kx::TkxImageWrap::kxImageOriginal);
-    style->Result->Bitmap()->SetSize(48, 48);
-    style->Result->SetParent(style->Item);
-    styles_.push_back(std::move(style));
-  }
+  kx::LoadStyleItems(this, listStyle, Folder);
   listStyle->ArrangeItems();
 }
 
-const TfrmMain::TListedStyle* TfrmMain::SelectedStyle() const {
-  const kx::TkxListBoxItem* selected = listStyle->Selected();
-  for (const auto& s : styles_)
-    if (s->Item == selected) return s.get();
-  return nullptr;
-}
-
-namespace {
-kx::TkxStylePictures PicturesOf(const std::array<std::unique_ptr<kx::TkxBitmap>, 4>& P) {
-  return {P[0].get(), P[1].get(), P[2].get(), P[3].get()};
-}
-}  // namespace
-
-void TfrmMain::ComposeThumbnail(TListedStyle& Style) {
-  kx::TkxBitmap* thumb = Style.Result->Bitmap();
-  kx::ComposeStyledIcon(*thumb, thumbCrop_, kx::GeometryOf(Style.Entry.Record), PicturesOf(Style.Thumb), 48,
-                        kx::TkxTextureShift::FromGreen);
-  Style.Result->RequestRepaint();
-}
+kx::TkxStyleItem* TfrmMain::SelectedStyle() const { return dynamic_cast<kx::TkxStyleItem*>(listStyle->Selected()); }
 
 void TfrmMain::Recompose() {
-  const TListedStyle* selected = SelectedStyle();
+  kx::TkxStyleItem* selected = SelectedStyle();
   if (!selected) return;
-  const bool custom = selected->Item->StringTag == "custom";
+  const bool custom = selected->IsCustom();
   btnAddStyle->SetText(custom ? u"Edit..." : u"Create...");
   btnDeleteStyle->SetVisible(custom);
   kx::TkxBitmap& picture = *imageSource->Bitmap();
   // The thumbnails show the selection being edited.
   kx::BuildStyleCrop(thumbCrop_, picture, SelectionInPicture(), float(picture.Width()), 48);
-  for (auto& s : styles_) ComposeThumbnail(*s);
+  for (int i = 0; i < listStyle->Count(); ++i)
+    if (auto* item = dynamic_cast<kx::TkxStyleItem*>(listStyle->ItemByIndex(i)); item && item->Result()) {
+      item->ComposeThumbnail(thumbCrop_);
+      item->Result()->RequestRepaint();
+    }
   TSizeChecks checks{};
   for (int i = 0; i < IconSizeCount; ++i) checks[i] = checks_[i] && checks_[i]->IsChecked();
   TPreviewBitmaps bitmaps{};
   for (int i = 1; i < IconSizeCount; ++i) bitmaps[i] = previews_[i] ? previews_[i]->Bitmap() : nullptr;
-  const TPreviewStyle style{kx::GeometryOf(selected->Entry.Record), PicturesOf(selected->Full)};
+  const TPreviewStyle style{selected->Geometry(), selected->Pictures(256)};
   composer_.Compose(picture, selections_, checks, &style, PreviewsToRedraw(editing_, refreshAll_), bitmaps);
   for (int i = 1; i < IconSizeCount; ++i)
     if (previews_[i]) previews_[i]->RequestRepaint();
@@ -422,20 +383,15 @@ void TfrmMain::checkAllSizesChange(kx::TObject* Sender) {
 void TfrmMain::btnAddStyleClick(kx::TObject*) {}
 
 void TfrmMain::btnDeleteStyleClick(kx::TObject*) {
-  const TListedStyle* selected = SelectedStyle();
-  if (!selected || selected->Item->StringTag != "custom") return;
-  const std::string file = selected->Item->BindingName();
-  if (!g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) return;
+  kx::TkxStyleItem* selected = SelectedStyle();
+  if (!selected || !selected->IsCustom()) return;
+  if (!g_file_test(selected->BindingName().c_str(), G_FILE_TEST_IS_REGULAR)) return;
   if (kx::MessageDlg(u"Delete the selected custom style?", kx::TMsgDlgType::mtConfirmation,
                      {kx::TMsgDlgBtn::mbYes, kx::TMsgDlgBtn::mbNo}) != kx::mrYes)
     return;
-  // A file that cannot be erased leaves the style in the list.
-  if (g_remove(file.c_str()) != 0) return;
   const int index = listStyle->ItemIndex();
-  const auto it = std::find_if(styles_.begin(), styles_.end(), [&](const auto& s) { return s.get() == selected; });
-  kx::TkxListBoxItem* item = (*it)->Item;
-  styles_.erase(it);
-  item->Free();
+  // A file that cannot be erased leaves the style in the list.
+  if (!kx::DeleteCustomStyle(selected)) return;
   listStyle->ArrangeItems();
   // A neighbour takes the selection: the next style, else the one before.
   const int count = listStyle->Count();

@@ -13,7 +13,7 @@
 #include "kx_image.h"
 #include "kx_selection.h"
 #include "kx_shapes.h"
-#include "kx_style_folder.h"
+#include "kx_style_item.h"
 #include "kx_style_resources.h"
 #include "preview_composer.h"
 
@@ -95,7 +95,7 @@ public:
   // Fills the style list from the style files of Folder (the styles folder beside the program at
   // creation).
   void LoadStyleList(const std::string& Folder);
-  int StyleCount() const { return static_cast<int>(styles_.size()); }
+  int StyleCount() const { return listStyle->Count(); }
 
 private:
   void FindSizeComponents();
@@ -105,19 +105,8 @@ private:
   void Recompose();
   void StoreSelectionText(TIconSize Size);
 
-  // A style of the list: its file's record, its decoded pictures at full size and at 48 pixels,
-  // the list item and the item's thumbnail.
-  struct TListedStyle {
-    kx::TkxStyleFileEntry Entry;
-    std::array<std::unique_ptr<kx::TkxBitmap>, 4> Full;
-    std::array<std::unique_ptr<kx::TkxBitmap>, 4> Thumb;
-    kx::TkxListBoxItem* Item = nullptr;
-    kx::TkxImage* Result = nullptr;
-  };
-  const TListedStyle* SelectedStyle() const;
-  void ComposeThumbnail(TListedStyle& Style);
+  kx::TkxStyleItem* SelectedStyle() const;
 
-  std::vector<std::unique_ptr<TListedStyle>> styles_;
   kx::TkxBitmap thumbCrop_;
   std::array<kx::TkxLabel*, IconSizeCount> labels_{};
   std::array<kx::TkxImage*, IconSizeCount> previews_{};
