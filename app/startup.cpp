@@ -3,6 +3,7 @@
 // then the program's own form data and window class.
 #include "startup.h"
 
+#include "customstyle.h"
 #include "form_data.h"
 #include "frm_main.h"
 #include "kx_ani.h"
@@ -30,7 +31,7 @@ void RunStartupRegistrations() {
   kx::InitializeSceneUnit();
   kx::RegisterPlatformClasses();
   RegisterFormData();
-  kx::RegisterClasses<TfrmMain>();
+  kx::RegisterClasses<TfrmMain, TfrmCustomStyle>();
 }
 
 }  // namespace vellumark

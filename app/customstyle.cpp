@@ -1,0 +1,201 @@
+// The custom style dialog's handlers.
+#include "customstyle.h"
+
+#include "frm_main.h"
+#include "kx_class_builder.h"
+#include "kx_file_drop.h"
+#include "kx_filter.h"
+#include "kx_style_engine.h"
+#include "kx_style_folder.h"
+#include "kx_value.h"
+#include "picture_files.h"
+
+namespace vellumark {
+
+using namespace kx;
+
+KX_IMPLEMENT_CLASS(TfrmCustomStyle) {
+  b.Field("kxScene1", &TfrmCustomStyle::kxScene1);
+  b.Field("TabControl1", &TfrmCustomStyle::TabControl1);
+  b.Field("imageTexture", &TfrmCustomStyle::imageTexture);
+  b.Field("imageMask", &TfrmCustomStyle::imageMask);
+  b.Field("imageBack", &TfrmCustomStyle::imageBack);
+  b.Field("imageTop", &TfrmCustomStyle::imageTop);
+  b.Field("resultImage", &TfrmCustomStyle::resultImage);
+  b.Field("DistortLayout", &TfrmCustomStyle::DistortLayout);
+  b.Field("spTopLeft", &TfrmCustomStyle::spTopLeft);
+  b.Field("spTopRight", &TfrmCustomStyle::spTopRight);
+  b.Field("spBottomLeft", &TfrmCustomStyle::spBottomLeft);
+  b.Field("spBottomRight", &TfrmCustomStyle::spBottomRight);
+  b.Field("Trash", &TfrmCustomStyle::Trash);
+  b.Field("Button1", &TfrmCustomStyle::Button1);
+  b.Field("Button2", &TfrmCustomStyle::Button2);
+  b.Method("FormCreate", &TfrmCustomStyle::FormCreate);
+  b.Method("FormDestroy", &TfrmCustomStyle::FormDestroy);
+  b.Method("imageTextureDragDrop", &TfrmCustomStyle::imageTextureDragDrop);
+  b.Method("DropTarget1DragDrop", &TfrmCustomStyle::DropTarget1DragDrop);
+  b.Method("DropTarget2DragDrop", &TfrmCustomStyle::DropTarget2DragDrop);
+  b.Method("DropTarget3DragDrop", &TfrmCustomStyle::DropTarget3DragDrop);
+  b.Method("imageBackDragOver", &TfrmCustomStyle::imageBackDragOver);
+  b.Method("Button1Click", &TfrmCustomStyle::Button1Click);
+  b.Method("Button2Click", &TfrmCustomStyle::Button2Click);
+  b.Method("Root1Paint", &TfrmCustomStyle::Root1Paint);
+  b.Method("spTopLeftTrack", &TfrmCustomStyle::spTopLeftTrack);
+  b.Method("spTopRightChange", &TfrmCustomStyle::spTopRightChange);
+  b.Method("TrashDragOver", &TfrmCustomStyle::TrashDragOver);
+  b.Method("TrashDragDrop", &TfrmCustomStyle::TrashDragDrop);
+}
+
+namespace {
+
+constexpr int kSlotSize = 256;
+constexpr TkxColor kQuadColor = 0xFF1072C5u;
+
+std::string CodecMasks() {
+  if (!CurrentFilterClass || !CurrentFilterClass->Create) return {};
+  auto filter = CurrentFilterClass->Create();
+  return filter ? filter->GetFileTypes() : std::string();
+}
+
+TkxPoint PositionOf(const TkxSelectionPoint* P) { return PointOf(P->Position()->X(), P->Position()->Y()); }
+
+}  // namespace
+
+TfrmCustomStyle::~TfrmCustomStyle() {
+  // The form's own destructor runs OnDestroy only after this class is gone: run it here, whole.
+  CallGuarded([this] { OnDestroy(this); });
+  OnDestroy.Clear();
+}
+
+TkxImage* TfrmCustomStyle::Slot(TCustomSlot S) const {
+  switch (S) {
+    case TCustomSlot::Texture: return imageTexture;
+    case TCustomSlot::Mask: return imageMask;
+    case TCustomSlot::Back: return imageBack;
+    case TCustomSlot::Top: return imageTop;
+  }
+  return nullptr;
+}
+
+void TfrmCustomStyle::FormCreate(TObject*) {
+  if (frmMain && frmMain->kxResources1) kxScene1->SetStyle(frmMain->kxResources1);
+  TabControl1->SetItemIndex(0);
+  if (StyleFolder.empty()) StyleFolder = StyleFolderOf(ExecutableDir());
+  // The slots start as a style that changes nothing: neutral texture, a mask that keeps the
+  // whole crop, no background and no front.
+  for (int i = 0; i < CustomSlotCount; ++i) {
+    TkxBitmap* b = Slot(TCustomSlot(i))->Bitmap();
+    b->SetSize(kSlotSize, kSlotSize);
+    b->Clear(TrashColor(TCustomSlot(i)));
+  }
+  // Files dropped from other programs reach the slots in the drag record's file list.
+  AcceptDroppedFiles(kxScene1);
+  Recompose();
+}
+
+void TfrmCustomStyle::FormDestroy(TObject*) {}
+
+void TfrmCustomStyle::Recompose() {
+  TkxBitmap* dest = resultImage->Bitmap();
+  if (!frmMain || !frmMain->imageSource) {
+    dest->SetSize(kSlotSize, kSlotSize);
+    dest->Clear(0);
+    resultImage->RequestRepaint();
+    return;
+  }
+  TkxBitmap& picture = *frmMain->imageSource->Bitmap();
+  TkxBitmap crop;
+  // The 256-pixel selection is kept in picture pixels: a view as wide as the picture.
+  BuildStyleCrop(crop, picture, frmMain->SizeSelection(TIconSize::Size256), float(picture.Width()), kSlotSize);
+  TkxStyleGeometry geometry;
+  geometry.Kind = kind_;
+  geometry.Points = points_;
+  const TkxStylePictures pictures{imageTexture->Bitmap(), imageMask->Bitmap(), imageBack->Bitmap(),
+                                  imageTop->Bitmap()};
+  ComposeStyledIcon(*dest, crop, geometry, pictures, kSlotSize, TkxTextureShift::FromBlueBase);
+  resultImage->RequestRepaint();
+}
+
+void TfrmCustomStyle::DropOnSlot(TCustomSlot S, const TkxDragObject& Data) {
+  if (Data.Files.empty()) return;
+  TkxBitmap picture;
+  // A file the codec cannot read leaves the picture 1 x 1 transparent: the slot shows only its
+  // background.
+  if (!picture.LoadFromFile(Utf16ToUtf8(Data.Files.front()), 0)) {
+    picture.SetSize(1, 1);
+    picture.Clear(0);
+  }
+  TkxImage* slot = Slot(S);
+  PlacePictureInSlot(*slot->Bitmap(), picture, SlotBackground(S));
+  slot->RequestRepaint();
+  Recompose();
+}
+
+void TfrmCustomStyle::imageTextureDragDrop(TObject*, const TkxDragObject& Data, const TkxPoint&) {
+  DropOnSlot(TCustomSlot::Texture, Data);
+}
+void TfrmCustomStyle::DropTarget1DragDrop(TObject*, const TkxDragObject& Data, const TkxPoint&) {
+  DropOnSlot(TCustomSlot::Mask, Data);
+}
+void TfrmCustomStyle::DropTarget2DragDrop(TObject*, const TkxDragObject& Data, const TkxPoint&) {
+  DropOnSlot(TCustomSlot::Back, Data);
+}
+void TfrmCustomStyle::DropTarget3DragDrop(TObject*, const TkxDragObject& Data, const TkxPoint&) {
+  DropOnSlot(TCustomSlot::Top, Data);
+}
+
+void TfrmCustomStyle::imageBackDragOver(TObject*, const TkxDragObject& Data, const TkxPoint&, bool& Accept) {
+  std::vector<std::string> files;
+  for (const std::u16string& f : Data.Files) files.push_back(Utf16ToUtf8(f));
+  Accept = AcceptsPictureDrop(files, CodecMasks());
+}
+
+void TfrmCustomStyle::Root1Paint(TObject*, TkxCanvas* Canvas, const TkxRect&) {
+  if (!Canvas) return;
+  Canvas->StrokeThickness = 1;
+  Canvas->SetStrokeDash(TkxStrokeDash::kxDashDash);
+  Canvas->Stroke().SetStyle(TkxBrushStyle::kxBrushSolid);
+  Canvas->Stroke().SetSolidColor(kQuadColor);
+  const float left = DistortLayout->Position()->X();
+  auto at = [left](const TkxSelectionPoint* P) {
+    return PointOf(left + P->Position()->X() + 0.5f, P->Position()->Y() + 0.5f);
+  };
+  const TkxPoint quad[4] = {at(spTopLeft), at(spTopRight), at(spBottomRight), at(spBottomLeft)};
+  for (int i = 0; i < 4; ++i) Canvas->DrawLine(quad[i], quad[(i + 1) % 4], 1);
+}
+
+void TfrmCustomStyle::spTopLeftTrack(TObject*) { DistortLayout->RequestRepaint(); }
+
+void TfrmCustomStyle::spTopRightChange(TObject*) {
+  points_ = {CornerOfPoint(PositionOf(spTopLeft)), CornerOfPoint(PositionOf(spTopRight)),
+             CornerOfPoint(PositionOf(spBottomRight)), CornerOfPoint(PositionOf(spBottomLeft))};
+  kind_ = 1;
+  Recompose();
+}
+
+void TfrmCustomStyle::TrashDragOver(TObject*, const TkxDragObject& Data, const TkxPoint&, bool& Accept) {
+  Accept = dynamic_cast<TkxImage*>(Data.Source) != nullptr;
+}
+
+void TfrmCustomStyle::TrashDragDrop(TObject*, const TkxDragObject& Data, const TkxPoint&) {
+  auto* image = dynamic_cast<TkxImage*>(Data.Source);
+  if (!image) return;
+  TkxColor color = 0;
+  for (int i = 0; i < CustomSlotCount; ++i)
+    if (Slot(TCustomSlot(i)) == image) color = TrashColor(TCustomSlot(i));
+  image->Bitmap()->Clear(color);
+  image->RequestRepaint();
+  Recompose();
+}
+
+void TfrmCustomStyle::Button1Click(TObject*) {
+  const std::array<TkxBitmap*, CustomSlotCount> slots{imageTexture->Bitmap(), imageMask->Bitmap(),
+                                                      imageBack->Bitmap(), imageTop->Bitmap()};
+  // Raises EFCreateError when the file cannot be made; the dialog then stays open.
+  writtenFile_ = CreateCustomStyleFile(StyleFolder, CustomStyleRecord(slots, kind_, points_));
+  SetModalResult(mrOk);
+}
+
+void TfrmCustomStyle::Button2Click(TObject*) { SetModalResult(mrCancel); }
+
+}  // namespace vellumark
