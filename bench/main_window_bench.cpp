@@ -1,0 +1,67 @@
+// The main window: start-up to the first painted window with 10 and 100 style files, and one
+// change of the selection with 30 styles. Needs a display (run under xvfb-run).
+#include <benchmark/benchmark.h>
+#include <glib.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "frm_main.h"
+#include "kx_temp_folder.h"
+#include "picture_files.h"
+#include "startup.h"
+
+namespace {
+
+// The build copies the shipped styles beside the program.
+std::string ShippedStyles() { return vellumark::ExecutableDir() + "/../app/styles/"; }
+
+// A styles folder of Count copies of the shipped styles.
+void FillStyles(const kx::test::TempFolder& Dir, int Count) {
+  const char* names[] = {"plain.sxsp", "perspective.sxsp", "tilted.sxsp"};
+  for (int i = 0; i < Count; ++i) {
+    std::ifstream in(ShippedStyles() + names[i % 3], std::ios::binary);
+    Dir.Write("style" + std::to_string(i) + ".sxsp",
+              std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+}
+
+void Prepare() {
+  vellumark::RunStartupRegistrations();
+  kx::Application().Initialize();
+}
+
+void BM_StartupToFirstPaint(benchmark::State& State) {
+  Prepare();
+  kx::test::TempFolder dir;
+  FillStyles(dir, int(State.range(0)));
+  for (auto _ : State) {
+    kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
+    form->LoadStyleList(dir.Path() + "/");
+    form->LoadPicture(ShippedStyles() + "default.jpg");
+    form->Show();
+    while (!form->Showing()) kx::Application().HandleMessage();
+    kx::Application().ProcessMessages();
+    if (form->StyleCount() != State.range(0)) State.SkipWithError("styles not loaded");
+  }
+}
+BENCHMARK(BM_StartupToFirstPaint)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_SelectionChange(benchmark::State& State) {
+  Prepare();
+  kx::test::TempFolder dir;
+  FillStyles(dir, 30);
+  kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
+  form->LoadStyleList(dir.Path() + "/");
+  if (!form->LoadPicture(ShippedStyles() + "default.jpg")) State.SkipWithError("no start-up picture");
+  float x = 0;
+  for (auto _ : State) {
+    x = x > 20 ? 0 : x + 1;
+    form->selectionSource->Position()->SetX(x);
+    form->selectionSourceChange(form->selectionSource);
+  }
+}
+BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
