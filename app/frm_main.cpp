@@ -8,7 +8,9 @@
 
 #include <filesystem>
 
+#include "customstyle.h"
 #include "folder_icon.h"
+#include "kx_style_file.h"
 #include "form_data.h"
 #include "icon_saving.h"
 #include "kx_class_builder.h"
@@ -380,7 +382,21 @@ void TfrmMain::checkAllSizesChange(kx::TObject* Sender) {
   Recompose();
 }
 
-void TfrmMain::btnAddStyleClick(kx::TObject*) {}
+void TfrmMain::btnAddStyleClick(kx::TObject*) {
+  kx::TOwnedPtr<TfrmCustomStyle> dialog = kx::CreateUnique<TfrmCustomStyle>();
+  if (dialog->ShowModal() != kx::mrOk || dialog->WrittenFile().empty()) return;
+  // The new style file is read back as the list's last item and selected.
+  const std::string file = dialog->WrittenFile();
+  dialog.reset();
+  const auto record = kx::LoadStyleRecordFile(file);
+  if (!record) return;
+  kx::TkxStyleItem* item = kx::CreateStyleItem(this, listStyle, *record);
+  item->StringTag = "custom";
+  item->SetBindingName(file);
+  listStyle->ArrangeItems();
+  listStyle->SetItemIndex(listStyle->Count() - 1);
+  listStyleChange(listStyle);
+}
 
 void TfrmMain::btnDeleteStyleClick(kx::TObject*) {
   kx::TkxStyleItem* selected = SelectedStyle();

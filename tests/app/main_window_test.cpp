@@ -245,3 +245,23 @@ TEST_F(CustomStyles, DeleteAsksThenSelectsANeighbour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Closes the modal dialog that is open, with Result.
+gboolean CloseModal(gpointer Result) {
+  for (kx::TCustomForm* f : kx::Application().Forms())
+    if (f->Modal()) f->SetModalResult(static_cast<kx::TModalResult>(GPOINTER_TO_INT(Result)));
+  return G_SOURCE_CONTINUE;
+}
+
+TEST_F(MainWindow, CreateOpensTheCustomStyleDialogAndCancelAddsNothing) {
+  const int before = form->StyleCount();
+  const guint source = g_timeout_add(50, CloseModal, GINT_TO_POINTER(kx::mrCancel));
+  form->btnAddStyleClick(nullptr);
+  g_source_remove(source);
+  EXPECT_EQ(form->StyleCount(), before);
+  for (kx::TCustomForm* f : kx::Application().Forms()) EXPECT_FALSE(f->Modal());
+}
+
+}  // namespace
