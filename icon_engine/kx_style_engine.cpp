@@ -1,5 +1,9 @@
 #include "kx_style_engine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "kx_agg_renderer.h"
 #include "kx_canvas.h"
 #include "kx_style_placement.h"
@@ -57,6 +61,52 @@ void Place(TkxBitmap& Dest, TkxBitmap& Crop, const TkxStyleGeometry& Geometry, i
   }
 }
 
+// The whole-block factor by which Source may shrink before it is still twice its place.
+int BoxFactor(const TkxRect& Source, const TkxRect& Dest) {
+  const float dw = WidthOf(Dest), dh = HeightOf(Dest);
+  if (!(dw > 0) || !(dh > 0)) return 1;
+  const float ratio = MinSingle(WidthOf(Source) / dw, HeightOf(Source) / dh) / 2;
+  return ratio >= 2 ? static_cast<int>(ratio) : 1;
+}
+
+// Averages Factor x Factor blocks of the whole pixels under Source into Reduced (premultiplied
+// words average exactly), and maps Source into Reduced's pixels.
+void BoxReduce(const TkxBitmap& Picture, TkxRect& Source, int Factor, TkxBitmap& Reduced) {
+  const int x0 = std::clamp(static_cast<int>(std::floor(Source.Left)), 0, Picture.Width() - 1);
+  const int y0 = std::clamp(static_cast<int>(std::floor(Source.Top)), 0, Picture.Height() - 1);
+  const int x1 = std::clamp(static_cast<int>(std::ceil(Source.Right)), x0 + 1, Picture.Width());
+  const int y1 = std::clamp(static_cast<int>(std::ceil(Source.Bottom)), y0 + 1, Picture.Height());
+  const int w = (x1 - x0 + Factor - 1) / Factor, h = (y1 - y0 + Factor - 1) / Factor;
+  Reduced.SetSize(w, h);
+  std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 4);
+  for (int by = 0; by < h; ++by) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int rowTop = y0 + by * Factor, rowEnd = std::min(rowTop + Factor, y1);
+    for (int y = rowTop; y < rowEnd; ++y) {
+      const TkxColor* row = Picture.Bits() + static_cast<std::size_t>(y) * Picture.Width();
+      for (int x = x0; x < x1; ++x) {
+        const TkxColor c = row[x];
+        std::uint32_t* s = &sums[static_cast<std::size_t>((x - x0) / Factor) * 4];
+        s[0] += c & 0xFF;
+        s[1] += (c >> 8) & 0xFF;
+        s[2] += (c >> 16) & 0xFF;
+        s[3] += c >> 24;
+      }
+    }
+    TkxColor* out = Reduced.Scanline(by);
+    for (int bx = 0; bx < w; ++bx) {
+      const int cols = std::min(x0 + (bx + 1) * Factor, x1) - (x0 + bx * Factor);
+      const std::uint32_t n = static_cast<std::uint32_t>(cols * (rowEnd - rowTop)), half = n / 2;
+      const std::uint32_t* s = &sums[static_cast<std::size_t>(bx) * 4];
+      out[bx] = ((s[0] + half) / n) | (((s[1] + half) / n) << 8) | (((s[2] + half) / n) << 16) |
+                (((s[3] + half) / n) << 24);
+    }
+  }
+  Reduced.NeedsUpdate = true;
+  const float f = static_cast<float>(Factor);
+  Source = RectOf((Source.Left - x0) / f, (Source.Top - y0) / f, (Source.Right - x0) / f, (Source.Bottom - y0) / f);
+}
+
 }  // namespace
 
 TkxStyleGeometry GeometryOf(const TkxStyleRecord& Record) {
@@ -87,7 +137,20 @@ void BuildStyleCrop(TkxBitmap& Crop, TkxBitmap& Picture, const TkxRect& Selectio
   MakeTransparent(Crop, N);
   const auto placed = PlaceCrop(Selection, ViewWidth, Picture.Width(), Picture.Height(), N);
   if (!placed) return;
-  if (TkxCanvas* canvas = Crop.Canvas()) canvas->DrawBitmap(Picture, placed->Source, placed->Dest, 1, false);
+  TkxCanvas* canvas = Crop.Canvas();
+  if (!canvas) return;
+  // The canvas's best filter costs in proportion to the reduction; a region many times larger
+  // than its place is first averaged down by whole blocks, so the filter sees at most twice its
+  // size.
+  TkxRect source = placed->Source;
+  const int factor = BoxFactor(source, placed->Dest);
+  if (factor < 2) {
+    canvas->DrawBitmap(Picture, source, placed->Dest, 1, false);
+    return;
+  }
+  TkxBitmap reduced;
+  BoxReduce(Picture, source, factor, reduced);
+  canvas->DrawBitmap(reduced, source, placed->Dest, 1, false);
 }
 
 void ComposeStyledIcon(TkxBitmap& Dest, TkxBitmap& Crop, const TkxStyleGeometry& Geometry,
