@@ -2,6 +2,7 @@
 // clipboard.
 #include <gtest/gtest.h>
 
+#include "kx_clipboard_lock.h"
 #include "kx_clipboard.h"
 #include "kx_exceptions.h"
 #include "kx_forms.h"
@@ -250,8 +251,9 @@ TEST_F(AppTest, PopupMenuOpensAtTheScreenPoint) {
 }
 
 TEST_F(AppTest, ClipboardTextRoundTripsAsUtf16) {
+  kx_test::ClipboardLock clipboard;
   const std::u16string text = u"Gr\u00fc\u00dfe \u20ac \U0001F600 line\nnext";
-  // Another test process may take the clipboard between the two steps; try again then.
+  // A program outside the test run may take the clipboard between the two steps; try again then.
   ASSERT_TRUE(PumpUntil([&] {
     kx::SetClipboardText(text);
     return kx::ClipboardHasText() && kx::GetClipboardText() == text;
