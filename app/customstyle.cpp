@@ -6,7 +6,9 @@
 #include "kx_file_drop.h"
 #include "kx_filter.h"
 #include "kx_style_engine.h"
+#include "kx_style_file.h"
 #include "kx_style_folder.h"
+#include "kx_style_item.h"
 #include "kx_value.h"
 #include "picture_files.h"
 
@@ -59,6 +61,19 @@ std::string CodecMasks() {
 
 TkxPoint PositionOf(const TkxSelectionPoint* P) { return PointOf(P->Position()->X(), P->Position()->Y()); }
 
+// The custom style selected in the main window's list, null when the selection is none or a
+// shipped style.
+TkxStyleItem* SelectedCustomStyle() {
+  if (!frmMain || !frmMain->listStyle) return nullptr;
+  auto* item = dynamic_cast<TkxStyleItem*>(frmMain->listStyle->Selected());
+  return item && item->IsCustom() ? item : nullptr;
+}
+
+// An item's hidden image of the given name ("texture", "mask_style", ...), null when it has none.
+TkxImage* ItemImage(TkxStyleItem* Item, const std::string& Name) {
+  return dynamic_cast<TkxImage*>(Item->FindStylePart(Name));
+}
+
 }  // namespace
 
 TfrmCustomStyle::~TfrmCustomStyle() {
@@ -88,6 +103,21 @@ void TfrmCustomStyle::FormCreate(TObject*) {
     b->SetSize(kSlotSize, kSlotSize);
     b->Clear(TrashColor(TCustomSlot(i)));
   }
+  // Editing a custom style starts from its own pictures and placement.
+  if (TkxStyleItem* item = SelectedCustomStyle()) {
+    for (int i = 0; i < CustomSlotCount; ++i)
+      if (TkxImage* image = ItemImage(item, StyleSlotName(StyleSlotOf(TCustomSlot(i)))))
+        Slot(TCustomSlot(i))->Bitmap()->Assign(*image->Bitmap());
+    kind_ = item->Kind;
+    points_ = item->Points;
+    offsetX_ = item->OffsetX;
+    offsetY_ = item->OffsetY;
+    angle_ = item->Angle;
+    if (kind_ == 1) {
+      TkxSelectionPoint* const order[4] = {spTopLeft, spTopRight, spBottomRight, spBottomLeft};
+      for (int i = 0; i < 4; ++i) order[i]->Position()->SetPoint(PointOfCorner(points_[i]));
+    }
+  }
   // Files dropped from other programs reach the slots in the drag record's file list.
   AcceptDroppedFiles(kxScene1);
   Recompose();
@@ -110,6 +140,9 @@ void TfrmCustomStyle::Recompose() {
   TkxStyleGeometry geometry;
   geometry.Kind = kind_;
   geometry.Points = points_;
+  geometry.OffsetX = offsetX_;
+  geometry.OffsetY = offsetY_;
+  geometry.Angle = angle_;
   const TkxStylePictures pictures{imageTexture->Bitmap(), imageMask->Bitmap(), imageBack->Bitmap(),
                                   imageTop->Bitmap()};
   ComposeStyledIcon(*dest, crop, geometry, pictures, kSlotSize, TkxTextureShift::FromBlueBase);
@@ -191,9 +224,51 @@ void TfrmCustomStyle::TrashDragDrop(TObject*, const TkxDragObject& Data, const T
 void TfrmCustomStyle::Button1Click(TObject*) {
   const std::array<TkxBitmap*, CustomSlotCount> slots{imageTexture->Bitmap(), imageMask->Bitmap(),
                                                       imageBack->Bitmap(), imageTop->Bitmap()};
-  // Raises EFCreateError when the file cannot be made; the dialog then stays open.
-  writtenFile_ = CreateCustomStyleFile(StyleFolder, CustomStyleRecord(slots, kind_, points_));
+  TkxStyleRecord record = CustomStyleRecord(slots, kind_, points_);
+  if (TkxStyleItem* item = SelectedCustomStyle()) {
+    EditStyle(*item, record);
+  } else if (frmMain && frmMain->listStyle) {
+    // Raises EFCreateError when the file cannot be made; the dialog then stays open.
+    TkxStyleItem* added = AddCustomStyle(frmMain, frmMain->listStyle, StyleFolder, record);
+    if (!added) throw EReadError("The new style file cannot be read back");
+    writtenFile_ = added->BindingName();
+    frmMain->listStyle->ArrangeItems();
+    // Selecting the new style recomposes the main window through the list's change event; an
+    // index that already named the new last place fires none, so recompose directly.
+    const int last = frmMain->listStyle->Count() - 1;
+    if (frmMain->listStyle->ItemIndex() == last)
+      frmMain->listStyleChange(frmMain->listStyle);
+    else
+      frmMain->listStyle->SetItemIndex(last);
+  } else {
+    writtenFile_ = CreateCustomStyleFile(StyleFolder, record);
+  }
   SetModalResult(mrOk);
+}
+
+void TfrmCustomStyle::EditStyle(TkxStyleItem& Item, TkxStyleRecord& Record) {
+  // The style keeps its own offsets and angle, and gains no slot it did not have.
+  Record.OffsetX = Item.OffsetX;
+  Record.OffsetY = Item.OffsetY;
+  Record.Angle = Item.Angle;
+  for (int i = 0; i < CustomSlotCount; ++i)
+    if (!ItemImage(&Item, StyleSlotName(StyleSlotOf(TCustomSlot(i))))) Record.Picture(StyleSlotOf(TCustomSlot(i))).reset();
+  // The file is replaced whole first, so a failure leaves the style and its file as they were.
+  SaveStyleRecordFile(Item.BindingName(), Record);
+  writtenFile_ = Item.BindingName();
+  for (int i = 0; i < CustomSlotCount; ++i) {
+    const std::string name = StyleSlotName(StyleSlotOf(TCustomSlot(i)));
+    TkxImage* full = ItemImage(&Item, name);
+    if (!full) continue;
+    TkxBitmap& slot = *Slot(TCustomSlot(i))->Bitmap();
+    full->Bitmap()->Assign(slot);
+    if (TkxImage* reduced = ItemImage(&Item, name + "_style"))
+      reduced->Bitmap()->Assign(*ReduceStylePicture(slot, StyleThumbnailSize));
+  }
+  Item.Kind = kind_;
+  Item.Points = points_;
+  // Recomposes the previews and every thumbnail, the edited one with its new pictures.
+  frmMain->listStyleChange(frmMain->listStyle);
 }
 
 void TfrmCustomStyle::Button2Click(TObject*) { SetModalResult(mrCancel); }

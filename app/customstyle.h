@@ -1,5 +1,5 @@
 #pragma once
-// TfrmCustomStyle, the dialog that builds a new custom style: four picture slots on tabs, the
+// TfrmCustomStyle, the dialog that builds a new custom style or edits the selected one: four picture slots on tabs, the
 // trash that resets a slot, the four points of the perspective quad and a 256-pixel preview of
 // the style on the main window's picture. Built from its linked-in form data.
 #include <array>
@@ -13,6 +13,7 @@
 #include "kx_layouts.h"
 #include "kx_selection.h"
 #include "kx_shapes.h"
+#include "kx_style_item.h"
 #include "kx_style_record.h"
 #include "kx_tabcontrol.h"
 
@@ -68,10 +69,14 @@ public:
 
 private:
   void DropOnSlot(TCustomSlot Slot, const kx::TkxDragObject& Data);
+  void EditStyle(kx::TkxStyleItem& Item, kx::TkxStyleRecord& Record);
   void Recompose();
 
   std::uint8_t kind_ = 0;
   std::array<kx::TkxPoint, 4> points_{};
+  float offsetX_ = 0;
+  float offsetY_ = 0;
+  float angle_ = 0;
   std::string writtenFile_;
 };
 

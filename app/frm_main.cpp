@@ -10,7 +10,6 @@
 
 #include "customstyle.h"
 #include "folder_icon.h"
-#include "kx_style_file.h"
 #include "form_data.h"
 #include "icon_saving.h"
 #include "kx_class_builder.h"
@@ -383,19 +382,10 @@ void TfrmMain::checkAllSizesChange(kx::TObject* Sender) {
 }
 
 void TfrmMain::btnAddStyleClick(kx::TObject*) {
+  // The dialog itself writes a new style, adds it to the list and selects it, or updates the
+  // edited one.
   kx::TOwnedPtr<TfrmCustomStyle> dialog = kx::CreateUnique<TfrmCustomStyle>();
-  if (dialog->ShowModal() != kx::mrOk || dialog->WrittenFile().empty()) return;
-  // The new style file is read back as the list's last item and selected.
-  const std::string file = dialog->WrittenFile();
-  dialog.reset();
-  const auto record = kx::LoadStyleRecordFile(file);
-  if (!record) return;
-  kx::TkxStyleItem* item = kx::CreateStyleItem(this, listStyle, *record);
-  item->StringTag = "custom";
-  item->SetBindingName(file);
-  listStyle->ArrangeItems();
-  listStyle->SetItemIndex(listStyle->Count() - 1);
-  listStyleChange(listStyle);
+  dialog->ShowModal();
 }
 
 void TfrmMain::btnDeleteStyleClick(kx::TObject*) {

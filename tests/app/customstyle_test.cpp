@@ -7,14 +7,17 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "customstyle.h"
 #include "frm_main.h"
 #include "kx_keyani.h"
 #include "kx_dialog_hook.h"
+#include "kx_file_drop.h"
 #include "kx_style_engine.h"
 #include "kx_style_file.h"
+#include "kx_style_item.h"
 #include "kx_temp_folder.h"
 #include "startup.h"
 
@@ -158,9 +161,24 @@ TEST_F(CustomStyleDialog, NewStyleFromFourPicturesAndAMovedCornerIsWrittenAsTheF
   EXPECT_EQ(At(preview, 200, 200) >> 24, 0xFFu);
   EXPECT_EQ(At(preview, 10, 10) & 0xFFFFFFu, 0x202020u);
 
+  const int listed = main->StyleCount();
   dialog->Button1Click(dialog->Button1);
   EXPECT_EQ(dialog->ModalResult(), kx::mrOk);
   EXPECT_EQ(dialog->WrittenFile(), styles + "/custom_1.sxsp");
+
+  // The new style is the main window's last, selected, custom style, and the window composes
+  // its 256-pixel preview with it as the dialog did.
+  ASSERT_EQ(main->StyleCount(), listed + 1);
+  auto* item = dynamic_cast<kx::TkxStyleItem*>(main->listStyle->Selected());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(main->listStyle->ItemIndex(), listed);
+  EXPECT_TRUE(item->IsCustom());
+  EXPECT_EQ(item->BindingName(), dialog->WrittenFile());
+  EXPECT_EQ(item->Kind, 1);
+  kx::TkxBitmap& composed = *main->Preview(vellumark::TIconSize::Size256)->Bitmap();
+  ASSERT_EQ(composed.Width(), 256);
+  for (const auto& [x, y] : {std::pair{200, 200}, std::pair{10, 10}, std::pair{70, 70}})
+    EXPECT_EQ(At(composed, x, y), At(preview, x, y)) << x << "," << y;
   // Every section holds kind 1 and the corners, top-left, top-right, bottom-right, bottom-left;
   // the other points keep their form positions (320, 93), (320, 347) and (65, 347). The four
   // pictures are in the seventh section only.
@@ -193,13 +211,71 @@ TEST_F(CustomStyleDialog, StyleWithNoPointMovedKeepsKindZeroAndTheNextNumberIsTa
   for (const kx::TkxPoint& p : record->Points) EXPECT_EQ(p, kx::PointOf(0, 0));
 }
 
+TEST_F(CustomStyleDialog, EditingRewritesTheFileAndRegeneratesThePicturesAndThumbnail) {
+  dialog->DropTarget2DragDrop(dialog->imageBack, Files(Picture("b.png", 256, 256, 0xFF202020)), {});
+  dialog->Button1Click(dialog->Button1);
+  const std::string file = dialog->WrittenFile();
+  auto* item = dynamic_cast<kx::TkxStyleItem*>(main->listStyle->Selected());
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->IsCustom());
+  const int listed = main->StyleCount();
+  kx::TkxBitmap thumbBefore;
+  thumbBefore.Assign(*item->Result()->Bitmap());
+
+  // A second dialog opens on the selected custom style.
+  auto edit = kx::CreateUnique<vellumark::TfrmCustomStyle>();
+  edit->StyleFolder = styles;
+  EXPECT_EQ(At(*edit->imageBack->Bitmap(), 10, 10), 0xFF202020u);
+  EXPECT_EQ(edit->Kind(), 0);
+  edit->DropTarget2DragDrop(edit->imageBack, Files(Picture("b2.png", 256, 256, 0xFF00C000)), {});
+  edit->spBottomRight->Position()->SetPoint(kx::PointOf(193, 221));
+  edit->spTopRightChange(edit->spBottomRight);
+  edit->Button1Click(edit->Button1);
+  EXPECT_EQ(edit->ModalResult(), kx::mrOk);
+  EXPECT_EQ(edit->WrittenFile(), file);
+  EXPECT_EQ(main->StyleCount(), listed);
+  EXPECT_FALSE(g_file_test((styles + "/custom_2.sxsp").c_str(), G_FILE_TEST_EXISTS));
+
+  // The file holds the edit, so it survives a restart.
+  const auto record = kx::LoadStyleRecordFile(file);
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->Kind, 1);
+  EXPECT_FLOAT_EQ(record->Points[2].X, 0.5f);
+  EXPECT_FLOAT_EQ(record->Points[2].Y, 0.5f);
+  auto back = kx::DecodeStylePicture(*record->Picture(kx::TkxStyleSlot::Style));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(At(*back, 10, 10), 0xFF00C000u);
+
+  // The item's pictures, the 48-pixel ones included, and its thumbnail show the edit.
+  EXPECT_EQ(item->Kind, 1);
+  auto* full = dynamic_cast<kx::TkxImage*>(item->FindStylePart("style"));
+  auto* small = dynamic_cast<kx::TkxImage*>(item->FindStylePart("style_style"));
+  ASSERT_NE(full, nullptr);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(At(*full->Bitmap(), 10, 10), 0xFF00C000u);
+  EXPECT_EQ(small->Bitmap()->Width(), 48);
+  EXPECT_EQ(At(*small->Bitmap(), 5, 5), 0xFF00C000u);
+  EXPECT_EQ(At(*item->Result()->Bitmap(), 40, 40), 0xFF00C000u);
+  EXPECT_NE(At(thumbBefore, 40, 40), 0xFF00C000u);
+
+  // Opened again, the dialog places the points at the stored corners.
+  auto again = kx::CreateUnique<vellumark::TfrmCustomStyle>();
+  EXPECT_FLOAT_EQ(again->spBottomRight->Position()->X(), 193);
+  EXPECT_FLOAT_EQ(again->spBottomRight->Position()->Y(), 221);
+  EXPECT_EQ(again->Kind(), 1);
+}
+
 TEST_F(CustomStyleDialog, CancelStoresNothing) {
+  const int listed = main->StyleCount();
+  const int selected = main->listStyle->ItemIndex();
   dialog->spTopLeft->Position()->SetPoint(kx::PointOf(129, 157));
   dialog->spTopRightChange(dialog->spTopLeft);
   dialog->Button2Click(dialog->Button2);
   EXPECT_EQ(dialog->ModalResult(), kx::mrCancel);
   EXPECT_TRUE(dialog->WrittenFile().empty());
   EXPECT_FALSE(g_file_test((styles + "/custom_1.sxsp").c_str(), G_FILE_TEST_EXISTS));
+  EXPECT_EQ(main->StyleCount(), listed);
+  EXPECT_EQ(main->listStyle->ItemIndex(), selected);
 }
 
 TEST_F(CustomStyleDialog, FailedCreateKeepsTheDialogOpen) {
@@ -234,6 +310,26 @@ TEST_F(CustomStyleDialog, SlotsAcceptPictureFilesAndTheTrashAcceptsImages) {
   fromSlot.Source = dialog->Button1;
   dialog->TrashDragOver(dialog->Trash, fromSlot, {}, accept);
   EXPECT_FALSE(accept);
+}
+
+TEST_F(CustomStyleDialog, FilesDroppedFromOtherProgramsReachTheSlotAndTheDropTargetDiesWithTheDialog) {
+  dialog->kxScene1->AlignRootObject();
+  kx::TDroppedFiles files;
+  files.Files.push_back(Picture("outside.png", 256, 256, 0xFF00FF00));
+  const kx::TkxPoint at = dialog->imageTexture->LocalToAbsolute(kx::PointOf(128, 128));
+  bool accept = false;
+  dialog->kxScene1->DragOver(&files, int(at.X), int(at.Y), kx::TDragState::dsDragEnter, accept);
+  dialog->kxScene1->DragOver(&files, int(at.X), int(at.Y), kx::TDragState::dsDragMove, accept);
+  EXPECT_TRUE(accept);
+  dialog->kxScene1->DragDrop(&files, int(at.X), int(at.Y));
+  EXPECT_EQ(At(*dialog->imageTexture->Bitmap(), 128, 128), 0xFF00FF00u);
+
+  // A drag left over the dialog's slot when the dialog goes: the next drag elsewhere neither
+  // reaches the freed slot nor crashes.
+  dialog->kxScene1->DragOver(&files, int(at.X), int(at.Y), kx::TDragState::dsDragEnter, accept);
+  dialog.reset();
+  main->kxScene1->DragOver(&files, 5, 5, kx::TDragState::dsDragMove, accept);
+  main->kxScene1->DragDrop(&files, 5, 5);
 }
 
 TEST_F(CustomStyleDialog, TrashResetsEachSlotToItsColour) {
