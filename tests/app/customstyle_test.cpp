@@ -13,6 +13,7 @@
 #include "customstyle.h"
 #include "frm_main.h"
 #include "kx_keyani.h"
+#include "kx_canvas.h"
 #include "kx_dialog_hook.h"
 #include "kx_file_drop.h"
 #include "kx_style_engine.h"
@@ -330,6 +331,35 @@ TEST_F(CustomStyleDialog, FilesDroppedFromOtherProgramsReachTheSlotAndTheDropTar
   dialog.reset();
   main->kxScene1->DragOver(&files, 5, 5, kx::TDragState::dsDragMove, accept);
   main->kxScene1->DragDrop(&files, 5, 5);
+}
+
+TEST_F(CustomStyleDialog, QuadIsDrawnDashedThroughThePointsCentres) {
+  kx::TkxBitmap b;
+  b.SetSize(682, 470);
+  b.Clear(0);
+  kx::TkxCanvas* canvas = b.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_TRUE(canvas->BeginScene());
+  dialog->Root1Paint(dialog.get(), canvas, kx::RectOf(0, 0, 682, 470));
+  canvas->EndScene();
+  // The top edge runs along row 93 from x 365 to 620, the left edge down column 365; both dashed.
+  struct Edge {
+    const char* name;
+    int x0, y0, dx, dy, n;
+  } const edges[] = {{"top", 366, 93, 1, 0, 250}, {"left", 365, 94, 0, 1, 250}};
+  for (const Edge& e : edges) {
+    int drawn = 0, gaps = 0;
+    for (int i = 0; i < e.n; ++i) {
+      const kx::TkxColor c = At(b, e.x0 + i * e.dx, e.y0 + i * e.dy);
+      if (c == 0xFF1072C5u) ++drawn;
+      if ((c >> 24) < 0xC0) ++gaps;  // a gap, partly covered where it starts off the pixel grid
+    }
+    EXPECT_GT(drawn, 0) << e.name;
+    EXPECT_GT(gaps, 0) << e.name;
+  }
+  // Nothing beside the edges.
+  EXPECT_EQ(At(b, 500, 200), 0u);
+  EXPECT_EQ(At(b, 500, 95), 0u);
 }
 
 TEST_F(CustomStyleDialog, TrashResetsEachSlotToItsColour) {
