@@ -102,11 +102,7 @@ private:
 
 }  // namespace
 
-TfrmMain::~TfrmMain() {
-  // The form's own destructor runs OnDestroy only after this class is gone: run it here, whole.
-  kx::CallGuarded([this] { OnDestroy(this); });
-  OnDestroy.Clear();
-}
+TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::DoCreate() {
   // The style containers take their linked-in texts before the window's own creation handler.

@@ -104,13 +104,21 @@ TCustomForm::TCustomForm() : TWinControl(gtk_window_new(GTK_WINDOW_TOPLEVEL), gt
 TCustomForm::~TCustomForm() {
   if (modalState_) modalState_->Destroyed = true;
   modalState_ = nullptr;
+  // A form destroyed without Free still tells its handler, once.
   CallGuarded([this] { OnDestroy(this); });
+  OnDestroy.Clear();
   DestroyComponents();
   GtkWidget* client = ContainerWidget();
   g_signal_handlers_disconnect_matched(client, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
                                        static_cast<TControl*>(this));
   BeginDestroy();
   Application().RemoveForm(this);
+}
+
+void TCustomForm::BeforeDestruction() {
+  inherited::BeforeDestruction();
+  CallGuarded([this] { OnDestroy(this); });
+  OnDestroy.Clear();
 }
 
 void TCustomForm::Initialize() {

@@ -26,6 +26,8 @@ class TCustomForm : public TWinControl {
   // Reads the form's linked-in form data (resource named after its class, type "FORMDATA"),
   // when there is one, then runs DoCreate.
   void Initialize() override;
+  // OnDestroy runs here, while the whole form (derived classes included) still exists.
+  void BeforeDestruction() override;
 
   std::u16string Caption() const { return caption_; }
   void SetCaption(const std::u16string& Value);

@@ -1,6 +1,8 @@
 // Forms: layout of children by alignment, window settings, closing and modal show.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kx_exceptions.h"
 #include "kx_forms.h"
 #include "kx_gtk_test.h"
@@ -73,6 +75,25 @@ TEST_F(FormTest, LaysOutChildrenByAlignment) {
   // A child freed by its owner leaves the layout.
   hidden->Free();
   ASSERT_TRUE(PumpUntil([&] { return Allocation(*client) == TRect{40, 20, 350, 270}; }));
+}
+
+// A form of its own whose destroy handler needs the whole form.
+class TProbeForm : public kx::TForm {
+public:
+  std::string Note = "still here";
+};
+
+TEST_F(FormTest, OnDestroySeesTheWholeFormOnce) {
+  int calls = 0;
+  std::string seen;
+  TProbeForm* form = kx::Create<TProbeForm>(nullptr);
+  form->OnDestroy = [&](kx::TObject* Sender) {
+    ++calls;
+    if (auto* probe = dynamic_cast<TProbeForm*>(Sender)) seen = probe->Note;
+  };
+  form->Free();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen, "still here");
 }
 
 TEST_F(FormTest, ParentFreedBeforeItsChildLetsItGo) {
