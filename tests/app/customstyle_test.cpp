@@ -279,6 +279,27 @@ TEST_F(CustomStyleDialog, CancelStoresNothing) {
   EXPECT_EQ(main->listStyle->ItemIndex(), selected);
 }
 
+TEST_F(CustomStyleDialog, CancelledEditLeavesTheStyleAndItsFile) {
+  dialog->DropTarget2DragDrop(dialog->imageBack, Files(Picture("b.png", 256, 256, 0xFF202020)), {});
+  dialog->Button1Click(dialog->Button1);
+  ASSERT_EQ(dialog->WrittenFile(), styles + "/custom_1.sxsp");
+  const std::string bytes = dir.Read("styles/custom_1.sxsp");
+  auto* item = dynamic_cast<kx::TkxStyleItem*>(main->listStyle->Selected());
+  ASSERT_NE(item, nullptr);
+
+  auto edit = kx::CreateUnique<vellumark::TfrmCustomStyle>();
+  edit->DropTarget2DragDrop(edit->imageBack, Files(Picture("b2.png", 256, 256, 0xFF00C000)), {});
+  edit->spTopLeft->Position()->SetPoint(kx::PointOf(129, 157));
+  edit->spTopRightChange(edit->spTopLeft);
+  edit->Button2Click(edit->Button2);
+  edit.reset();
+  EXPECT_EQ(dir.Read("styles/custom_1.sxsp"), bytes);
+  EXPECT_EQ(item->Kind, 0);
+  auto* full = dynamic_cast<kx::TkxImage*>(item->FindStylePart("style"));
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(At(*full->Bitmap(), 10, 10), 0xFF202020u);
+}
+
 TEST_F(CustomStyleDialog, FailedCreateKeepsTheDialogOpen) {
   dialog->StyleFolder = dir.File("missing");
   EXPECT_THROW(dialog->Button1Click(dialog->Button1), kx::EFCreateError);
