@@ -76,12 +76,6 @@ TkxImage* ItemImage(TkxStyleItem* Item, const std::string& Name) {
 
 }  // namespace
 
-TfrmCustomStyle::~TfrmCustomStyle() {
-  // The form's own destructor runs OnDestroy only after this class is gone: run it here, whole.
-  CallGuarded([this] { OnDestroy(this); });
-  OnDestroy.Clear();
-}
-
 TkxImage* TfrmCustomStyle::Slot(TCustomSlot S) const {
   switch (S) {
     case TCustomSlot::Texture: return imageTexture;

@@ -22,8 +22,6 @@ namespace vellumark {
 class TfrmCustomStyle : public kx::TForm {
   KX_CLASS(TfrmCustomStyle, kx::TForm)
 public:
-  ~TfrmCustomStyle() override;
-
   // Components bound by name from the form data.
   kx::TkxScene* kxScene1 = nullptr;
   kx::TkxTabControl* TabControl1 = nullptr;
