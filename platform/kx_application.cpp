@@ -29,7 +29,12 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   if (initialized_) return;
-  if (!gtk_init_check(nullptr, nullptr)) throw Exception("Cannot open the display");
+  // A busy X server may refuse a connection for a moment (many clients starting at once), so
+  // the display is tried again for about two seconds before giving up.
+  for (int attempt = 0; !gtk_init_check(nullptr, nullptr); ++attempt) {
+    if (attempt == 40) throw Exception("Cannot open the display");
+    g_usleep(50000);
+  }
   initialized_ = true;
 }
 
