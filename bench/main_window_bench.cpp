@@ -19,7 +19,7 @@ std::string ShippedStyles() { return vellumark::ExecutableDir() + "/../app/style
 
 // A styles folder of Count copies of the shipped styles.
 void FillStyles(const kx::test::TempFolder& Dir, int Count) {
-  const char* names[] = {"plain.sxsp", "perspective.sxsp", "tilted.sxsp"};
+  const char* names[] = {"plain.sxsp", "turned_page.sxsp", "tilted.sxsp"};
   for (int i = 0; i < Count; ++i) {
     std::ifstream in(ShippedStyles() + names[i % 3], std::ios::binary);
     Dir.Write("style" + std::to_string(i) + ".sxsp",

@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
     InitializeCanvasCairo();
     const std::string folder = argv[1];
     SaveStyleRecordFile(folder + "/plain.sxsp", PlainStyle());
-    SaveStyleRecordFile(folder + "/perspective.sxsp", PerspectiveStyle());
+    SaveStyleRecordFile(folder + "/turned_page.sxsp", PerspectiveStyle());
     SaveStyleRecordFile(folder + "/tilted.sxsp", TiltedStyle());
     WriteStartPicture(folder + "/default.jpg");
   } catch (const std::exception& e) {
