@@ -1,7 +1,6 @@
 #pragma once
-// The styled controls of the scene library and the registration of the built-in default style.
-// The platform layer comes first: its own header of this name (the windowed controls) is found
-// through it, so code that includes this name gets both.
+// The styled controls of the scene library and the registration of the built-in default style;
+// the platform layer comes with them.
 #include "kx_platform.h"
 
 #include "kx_buttons.h"

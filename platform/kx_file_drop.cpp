@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "kx_application.h"
-#include "kx_controls.h"
+#include "kx_wincontrol.h"
 #include "kx_gtk_private.h"
 #include "kx_value.h"
 

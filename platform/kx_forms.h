@@ -2,7 +2,7 @@
 // Forms: top-level windows that host controls, with close handling and modal show.
 #include <string>
 
-#include "kx_controls.h"
+#include "kx_wincontrol.h"
 #include "kx_events.h"
 #include "kx_modal.h"
 

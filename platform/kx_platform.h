@@ -9,7 +9,7 @@
 #include "kx_collections.h"
 #include "kx_component.h"
 #include "kx_component_stream.h"
-#include "kx_controls.h"
+#include "kx_wincontrol.h"
 #include "kx_cursors.h"
 #include "kx_dialogs.h"
 #include "kx_events.h"

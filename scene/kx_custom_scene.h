@@ -8,7 +8,7 @@
 
 #include "kx_brush.h"
 #include "kx_canvas.h"
-#include "kx_controls.h"
+#include "kx_wincontrol.h"
 #include "kx_iscene.h"
 #include "kx_visualobject.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "kx_application.h"
-#include "kx_controls.h"
+#include "kx_wincontrol.h"
 #include "kx_dialog_hook.h"
 
 namespace kx_test {

@@ -1,4 +1,4 @@
-#include "kx_controls.h"
+#include "kx_wincontrol.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
