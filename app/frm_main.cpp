@@ -111,15 +111,7 @@ void TfrmMain::DoCreate() {
     const std::string text = SkinText(r->Name());
     if (text.empty()) continue;
     kx::TStringList lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(start, end - start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.Add(line);
-      start = end + 1;
-    }
+    lines.SetText(text);
     r->SetResource(&lines);
   }
   FindSizeComponents();

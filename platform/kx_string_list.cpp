@@ -88,6 +88,21 @@ void TStringList::Clear() {
   Changed();
 }
 
+void TStringList::SetText(const std::string& Text) {
+  BeginUpdate();
+  Clear();
+  std::size_t start = 0;
+  while (start < Text.size()) {
+    std::size_t end = Text.find('\n', start);
+    if (end == std::string::npos) end = Text.size();
+    std::string line = Text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    Add(line);
+    start = end + 1;
+  }
+  EndUpdate();
+}
+
 int TStringList::IndexOf(const std::string& S) const {
   for (std::size_t i = 0; i < items_.size(); ++i)
     if (SameTextAscii(items_[i].S, S)) return static_cast<int>(i);

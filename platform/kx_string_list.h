@@ -27,6 +27,9 @@ class TStringList : public TPersistent {
   void InsertObject(int Index, const std::string& S, void* Obj);
   void Delete(int Index);
   void Clear();
+  // Replaces the list with the lines of Text, broken at LF (a CR before it is dropped); a text
+  // that ends with a line break has no empty last line.
+  void SetText(const std::string& Text);
   // The first entry equal to S, ASCII case-insensitively; -1 when none.
   int IndexOf(const std::string& S) const;
 

@@ -95,15 +95,7 @@ void TkxResources::UpdateResourceText() {
   WriteObjectTree(root_, stream);
   const std::string text = stream.DataString();
   TStringList lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.Add(line);
-    start = end + 1;
-  }
+  lines.SetText(text);
   resource_->Assign(&lines);
 }
 

@@ -76,4 +76,25 @@ TEST(StringList, UpdateBlocksFireOneEventPair) {
   EXPECT_EQ(log, "<0>1<1>3<3>0");
 }
 
+TEST(StringList, SetTextBreaksAtLineFeedsAndDropsCarriageReturns) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"one", {"one"}},
+      {"one\r\ntwo\n", {"one", "two"}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"x\r", {"x"}},
+  };
+  for (const Case& c : cases) {
+    kx::TStringList list;
+    list.Add("old");
+    list.SetText(c.text);
+    ASSERT_EQ(list.Count(), int(c.lines.size())) << c.text;
+    for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Get(i), c.lines[i]) << c.text;
+  }
+}
+
 }  // namespace
