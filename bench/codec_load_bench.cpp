@@ -59,6 +59,7 @@ void PixbufAlone(benchmark::State& State, const std::string& File) {
   }
 }
 
+// Every load into the same bitmap, which already has the picture's size (a reload).
 void ThroughCodec(benchmark::State& State, const std::string& File) {
   kx::TkxBitmap bitmap(1, 1);
   for (auto _ : State) {
@@ -68,14 +69,29 @@ void ThroughCodec(benchmark::State& State, const std::string& File) {
   }
 }
 
+// Every load into a new bitmap, so its pixel block is made (and first touched) each time, as
+// when a picture of another size replaces the one shown.
+void IntoNewBitmap(benchmark::State& State, const std::string& File) {
+  for (auto _ : State) {
+    kx::TkxBitmap bitmap(1, 1);
+    auto filter = kx::CurrentFilterClass->Create();
+    if (!filter->LoadFromFile(File, 0, bitmap)) State.SkipWithError("load failed");
+    benchmark::DoNotOptimize(bitmap.Bits());
+  }
+}
+
 void BM_JpegPixbufAlone(benchmark::State& S) { PixbufAlone(S, TestPictures().Jpeg()); }
 void BM_JpegThroughCodec(benchmark::State& S) { ThroughCodec(S, TestPictures().Jpeg()); }
+void BM_JpegIntoNewBitmap(benchmark::State& S) { IntoNewBitmap(S, TestPictures().Jpeg()); }
 void BM_PngPixbufAlone(benchmark::State& S) { PixbufAlone(S, TestPictures().Png()); }
 void BM_PngThroughCodec(benchmark::State& S) { ThroughCodec(S, TestPictures().Png()); }
+void BM_PngIntoNewBitmap(benchmark::State& S) { IntoNewBitmap(S, TestPictures().Png()); }
 
 BENCHMARK(BM_JpegPixbufAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegThroughCodec)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegIntoNewBitmap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngPixbufAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngThroughCodec)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngIntoNewBitmap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,7 +35,7 @@ void TkxBitmap::RecreatePixels(int Width, int Height) {
   const int w = std::max(Width, 1);
   const int h = std::max(Height, 1);
   // Allocate first: when that fails the bitmap keeps its old block, size and surface.
-  auto block = std::make_unique<TkxColor[]>(std::size_t(w) * std::size_t(h));
+  TkxPixelBlock block(std::size_t(w) * std::size_t(h));
   OnResizing(this);
   ReleaseHandle();
   bits_ = std::move(block);

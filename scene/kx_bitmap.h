@@ -8,6 +8,7 @@
 #include "kx_color.h"
 #include "kx_events.h"
 #include "kx_persistent.h"
+#include "kx_pixel_block.h"
 #include "kx_streams.h"
 
 namespace kx {
@@ -84,7 +85,7 @@ private:
   void Changed();
   std::unique_ptr<TkxFilter> MakeFilter() const;
 
-  std::unique_ptr<TkxColor[]> bits_;
+  TkxPixelBlock bits_;
   std::unique_ptr<TkxCanvas> canvas_;
   int width_ = 0;
   int height_ = 0;

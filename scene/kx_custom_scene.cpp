@@ -276,7 +276,7 @@ void TkxCustomScene::QueueUpdateRect(const TkxRect& R) {
   const TkxRect s = SnappedRect(R);
   if (!Meets(s, RectOf(0, 0, float(Width()), float(Height())))) return;
   rects_.push_back(s);
-  InvalidateRect(TRect{Trunc(s.Left), Trunc(s.Top), Trunc(s.Right), Trunc(s.Bottom)});
+  InvalidateRect(TruncRect(s));
 }
 
 void TkxCustomScene::Paint(cairo_t* Cr, const TRect&) {
@@ -654,7 +654,7 @@ bool TkxCustomScene::HintAt(TPoint P, std::u16string& Text, TRect& Rect) {
   }
   Text = obj->Hint();
   const TkxRect r = obj->GetAbsoluteRect();
-  Rect = TRect{Trunc(r.Left), Trunc(r.Top), Trunc(r.Right), Trunc(r.Bottom)};
+  Rect = TruncRect(r);
   return true;
 }
 

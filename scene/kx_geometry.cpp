@@ -17,6 +17,13 @@ TkxRect RectOf(float Left, float Top, float Right, float Bottom) { return {Left,
 TRect IntRectOf(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
   return {Left, Top, Right, Bottom};
 }
+
+TRect TruncRect(const TkxRect& R) {
+  const auto side = [](float V) {
+    return std::int32_t(std::clamp<std::int64_t>(Trunc(V), INT32_MIN, INT32_MAX));
+  };
+  return {side(R.Left), side(R.Top), side(R.Right), side(R.Bottom)};
+}
 TkxVector VectorOf(float X, float Y, float W) { return {X, Y, W}; }
 TkxVector VectorOfPoint(const TkxPoint& P, float W) { return {P.X, P.Y, W}; }
 void CopyPoint(const TkxPoint& Src, TkxPoint& Dst) { Dst = Src; }

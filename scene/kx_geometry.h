@@ -51,6 +51,8 @@ inline constexpr TkxPoint PolygonBreak{65535, 65535};
 TkxPoint PointOf(float X, float Y);
 TkxRect RectOf(float Left, float Top, float Right, float Bottom);
 TRect IntRectOf(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
+// Each side truncated toward zero and held in the int32 range.
+TRect TruncRect(const TkxRect& R);
 TkxVector VectorOf(float X, float Y, float W);
 TkxVector VectorOfPoint(const TkxPoint& P, float W);
 void CopyPoint(const TkxPoint& Src, TkxPoint& Dst);

@@ -94,6 +94,18 @@ TEST(PixelConvert, StraightAndPremultipliedRoundTripForEveryWord) {
   kx::StraightRowToWords(rgb, 3, two, 2);
   EXPECT_EQ(two[0], 0xFFFF0000u);
   EXPECT_EQ(two[1], 0xFF010203u);
+  // Rows of every length through the four-pixel path and its tail; the source holds exactly the
+  // row's bytes, so a read past its end is a sanitizer report.
+  for (std::size_t n = 1; n <= 40; ++n) {
+    std::vector<std::uint8_t> row(3 * n);
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = std::uint8_t(i * 37 + n);
+    std::vector<std::uint32_t> words(n + 1, 0xDEADBEEFu);
+    kx::StraightRowToWords(row.data(), 3, words.data(), n);
+    for (std::size_t i = 0; i < n; ++i)
+      ASSERT_EQ(words[i], 0xFF000000u | (std::uint32_t(row[3 * i]) << 16) | (std::uint32_t(row[3 * i + 1]) << 8) | row[3 * i + 2])
+          << "pixel " << i << " of " << n;
+    ASSERT_EQ(words[n], 0xDEADBEEFu) << "written past a row of " << n;
+  }
   std::uint32_t swap[2] = {0x11223344u, 0xAABBCCDDu};
   kx::SwapRedBlue(swap, 2);
   EXPECT_EQ(swap[0], 0x11443322u);

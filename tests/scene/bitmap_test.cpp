@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "kx_bitmap.h"
@@ -34,6 +36,25 @@ TEST(Bitmap, SizesAreAtLeastOneAndNewPixelsTransparent) {
     s.SetSize(c.W, c.H);
     EXPECT_EQ(s.Width(), c.ExpectW);
     EXPECT_EQ(s.Height(), c.ExpectH);
+  }
+}
+
+// Blocks below and above the size that is mapped from the kernel instead of allocated: each is
+// transparent when made, holds what is written across its whole extent, and a re-created block
+// does not show the old pixels.
+TEST(Bitmap, LargePixelBlocksAreTransparentAndWhollyWritable) {
+  const std::pair<int, int> sizes[] = {{724, 724}, {725, 725}, {1024, 1024}, {600000, 1}, {1, 600000}};
+  for (const auto& [w, h] : sizes) {
+    TkxBitmap b(w, h);
+    const std::size_t n = std::size_t(w) * std::size_t(h);
+    ASSERT_TRUE(std::all_of(b.Bits(), b.Bits() + n, [](TkxColor c) { return c == 0; })) << w << " x " << h;
+    b.Clear(0xFF102030u);
+    EXPECT_EQ(b.Pixel(w - 1, h - 1), 0xFF102030u);
+    b.SetSize(h, w + 1);
+    const std::size_t m = std::size_t(h) * std::size_t(w + 1);
+    EXPECT_TRUE(std::all_of(b.Bits(), b.Bits() + m, [](TkxColor c) { return c == 0; })) << h << " x " << w + 1;
+    b.Bits()[m - 1] = 1;
+    EXPECT_EQ(b.Pixel(h - 1, w), 1u);
   }
 }
 
