@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frm_main.h"
+#include "kx_icon_engine.h"
 #include "kx_temp_folder.h"
 #include "picture_files.h"
 #include "startup.h"
@@ -63,5 +64,33 @@ void BM_SelectionChange(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMillisecond);
+
+// Start-up's share per style: one shipped style file read, its pictures decoded and reduced to
+// the thumbnail size.
+void BM_StyleItemFromFile(benchmark::State& State) {
+  Prepare();
+  const std::string file = ShippedStyles() + "tilted.sxsp";
+  for (auto _ : State) {
+    const auto record = kx::LoadStyleRecordFile(file);
+    if (!record) State.SkipWithError("style not read");
+    kx::TOwnedPtr<kx::TComponent> owner = kx::CreateUnique<kx::TComponent>();
+    benchmark::DoNotOptimize(kx::CreateStyleItem(owner.get(), nullptr, *record, nullptr));
+  }
+}
+BENCHMARK(BM_StyleItemFromFile)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeStylePicture(benchmark::State& State) {
+  Prepare();
+  const auto record = kx::LoadStyleRecordFile(ShippedStyles() + "tilted.sxsp");
+  const kx::TkxStylePicture* picture = nullptr;
+  for (const auto& p : record->Pictures)
+    if (p && !p->empty()) picture = &*p;
+  if (!picture) {
+    State.SkipWithError("style has no picture");
+    return;
+  }
+  for (auto _ : State) benchmark::DoNotOptimize(kx::DecodeStylePicture(*picture));
+}
+BENCHMARK(BM_DecodeStylePicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

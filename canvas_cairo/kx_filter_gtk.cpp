@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <vector>
@@ -134,6 +135,63 @@ bool Encode(TkxBitmap& Bitmap, const std::string& Type, const std::string& Param
   return ok;
 }
 
+// The size a picture file declares and the format that reads it, without decoding its pixels.
+struct TDeclaredSize {
+  GdkPixbufFormat* Format = nullptr;
+  int Width = 0;
+  int Height = 0;
+  bool Known = false;
+};
+
+// Records the size and asks for a picture of no size, which ends the decoding there.
+void NoteDeclaredSize(GdkPixbufLoader* Loader, gint Width, gint Height, gpointer Data) {
+  auto* declared = static_cast<TDeclaredSize*>(Data);
+  declared->Width = Width;
+  declared->Height = Height;
+  declared->Known = true;
+  gdk_pixbuf_loader_set_size(Loader, 0, 0);
+}
+
+// A loader given the first bytes of a file and closed.
+bool ProbePrefix(const std::vector<guint8>& Bytes, TDeclaredSize& Declared) {
+  std::unique_ptr<GdkPixbufLoader, TUnref> loader(gdk_pixbuf_loader_new());
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(NoteDeclaredSize), &Declared);
+  gdk_pixbuf_loader_write(loader.get(), Bytes.data(), Bytes.size(), nullptr);
+  gdk_pixbuf_loader_close(loader.get(), nullptr);
+  if (Declared.Known) Declared.Format = gdk_pixbuf_loader_get_format(loader.get());
+  return Declared.Known && Declared.Format;
+}
+
+struct TCloseFile {
+  void operator()(std::FILE* F) const { std::fclose(F); }
+};
+
+// Headers stand at the start of a file, so a loader is given a short prefix first, then longer
+// ones, until one declares the size: what it decodes is at most that prefix. (Given a small file,
+// gdk_pixbuf_get_file_info decodes all of it on the way.)
+TDeclaredSize ReadDeclaredSize(const std::string& FileName) {
+  TDeclaredSize declared;
+  std::unique_ptr<std::FILE, TCloseFile> file(std::fopen(FileName.c_str(), "rb"));
+  if (!file) return declared;
+  std::vector<guint8> prefix;
+  for (std::size_t limit : {std::size_t(512), std::size_t(64) << 10, SIZE_MAX}) {
+    bool more = true;
+    while (more && prefix.size() < limit) {
+      const std::size_t was = prefix.size();
+      const std::size_t want = std::min<std::size_t>(limit - was, std::size_t(1) << 20);
+      prefix.resize(was + want);
+      const std::size_t got = std::fread(prefix.data() + was, 1, want, file.get());
+      prefix.resize(was + got);
+      more = got == want;
+    }
+    if (prefix.empty()) break;
+    if (ProbePrefix(prefix, declared)) return declared;
+    declared = TDeclaredSize();
+    if (!more) break;
+  }
+  return declared;
+}
+
 }  // namespace
 
 KX_IMPLEMENT_CLASS(TkxFilterGtk) {}
@@ -146,28 +204,26 @@ std::string TkxFilterGtk::GetFileTypes() {
 }
 
 TkxPoint TkxFilterGtk::GetImageSize(const std::string& FileName) {
-  gint w = 0, h = 0;
-  if (!gdk_pixbuf_get_file_info(FileName.c_str(), &w, &h)) return {0, 0};
-  return {float(w), float(h)};
+  const TDeclaredSize declared = ReadDeclaredSize(FileName);
+  if (!declared.Known) return {0, 0};
+  return {float(declared.Width), float(declared.Height)};
 }
 
 bool TkxFilterGtk::LoadFromFile(const std::string& FileName, float /*Rotate*/, TkxBitmap& Bitmap) {
   // The header first: a picture larger than cairo can wrap is refused before it is decoded.
-  gint w = 0, h = 0;
-  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(FileName.c_str(), &w, &h);
-  if (!format || !AcceptableSize(w, h)) return false;
+  const TDeclaredSize declared = ReadDeclaredSize(FileName);
+  if (!declared.Known || !AcceptableSize(declared.Width, declared.Height)) return false;
   TPixbufPtr pixbuf(gdk_pixbuf_new_from_file(FileName.c_str(), nullptr));
-  return PixbufToBitmap(pixbuf.get(), format, Bitmap);
+  return PixbufToBitmap(pixbuf.get(), declared.Format, Bitmap);
 }
 
 bool TkxFilterGtk::LoadThumbnailFromFile(const std::string& FileName, float FitWidth, float FitHeight,
                                          bool /*UseEmbedded*/, TkxBitmap& Bitmap) {
-  gint w = 0, h = 0;
-  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(FileName.c_str(), &w, &h);
-  if (!format || !AcceptableSize(w, h)) return false;
+  const TDeclaredSize declared = ReadDeclaredSize(FileName);
+  if (!declared.Known || !AcceptableSize(declared.Width, declared.Height)) return false;
   const auto fit = [](float V) { return int(std::clamp<std::int64_t>(Round(V), 1, MaxSide)); };
   TPixbufPtr pixbuf(gdk_pixbuf_new_from_file_at_scale(FileName.c_str(), fit(FitWidth), fit(FitHeight), TRUE, nullptr));
-  return PixbufToBitmap(pixbuf.get(), format, Bitmap);
+  return PixbufToBitmap(pixbuf.get(), declared.Format, Bitmap);
 }
 
 namespace {

@@ -84,13 +84,15 @@ void BoxReduce(const TkxBitmap& Picture, TkxRect& Source, int Factor, TkxBitmap&
     const int rowTop = y0 + by * Factor, rowEnd = std::min(rowTop + Factor, y1);
     for (int y = rowTop; y < rowEnd; ++y) {
       const TkxColor* row = Picture.Bits() + static_cast<std::size_t>(y) * Picture.Width();
-      for (int x = x0; x < x1; ++x) {
-        const TkxColor c = row[x];
-        std::uint32_t* s = &sums[static_cast<std::size_t>((x - x0) / Factor) * 4];
-        s[0] += c & 0xFF;
-        s[1] += (c >> 8) & 0xFF;
-        s[2] += (c >> 16) & 0xFF;
-        s[3] += c >> 24;
+      for (int bx = 0, x = x0; bx < w; ++bx) {
+        std::uint32_t* s = &sums[static_cast<std::size_t>(bx) * 4];
+        for (const int end = std::min(x + Factor, x1); x < end; ++x) {
+          const TkxColor c = row[x];
+          s[0] += c & 0xFF;
+          s[1] += (c >> 8) & 0xFF;
+          s[2] += (c >> 16) & 0xFF;
+          s[3] += c >> 24;
+        }
       }
     }
     TkxColor* out = Reduced.Scanline(by);
@@ -105,6 +107,20 @@ void BoxReduce(const TkxBitmap& Picture, TkxRect& Source, int Factor, TkxBitmap&
   Reduced.NeedsUpdate = true;
   const float f = static_cast<float>(Factor);
   Source = RectOf((Source.Left - x0) / f, (Source.Top - y0) / f, (Source.Right - x0) / f, (Source.Bottom - y0) / f);
+}
+
+// Draws Source of Picture into Dest with the canvas's best filter. That filter costs in
+// proportion to the reduction, so a region many times larger than its place is first averaged
+// down by whole blocks and the filter sees at most twice its size.
+void DrawShrunk(TkxCanvas& Canvas, TkxBitmap& Picture, TkxRect Source, const TkxRect& Dest) {
+  const int factor = BoxFactor(Source, Dest);
+  if (factor < 2) {
+    Canvas.DrawBitmap(Picture, Source, Dest, 1, false);
+    return;
+  }
+  TkxBitmap reduced;
+  BoxReduce(Picture, Source, factor, reduced);
+  Canvas.DrawBitmap(reduced, Source, Dest, 1, false);
 }
 
 }  // namespace
@@ -129,7 +145,7 @@ std::unique_ptr<TkxBitmap> DecodeStylePicture(const TkxStylePicture& Bytes) {
 std::unique_ptr<TkxBitmap> ReduceStylePicture(TkxBitmap& Picture, int N) {
   auto reduced = std::make_unique<TkxBitmap>(N, N, 1);
   reduced->Clear(0);
-  if (TkxCanvas* canvas = reduced->Canvas()) canvas->DrawBitmap(Picture, WholeRect(Picture), SquareRect(N), 1, false);
+  if (TkxCanvas* canvas = reduced->Canvas()) DrawShrunk(*canvas, Picture, WholeRect(Picture), SquareRect(N));
   return reduced;
 }
 
@@ -137,20 +153,7 @@ void BuildStyleCrop(TkxBitmap& Crop, TkxBitmap& Picture, const TkxRect& Selectio
   MakeTransparent(Crop, N);
   const auto placed = PlaceCrop(Selection, ViewWidth, Picture.Width(), Picture.Height(), N);
   if (!placed) return;
-  TkxCanvas* canvas = Crop.Canvas();
-  if (!canvas) return;
-  // The canvas's best filter costs in proportion to the reduction; a region many times larger
-  // than its place is first averaged down by whole blocks, so the filter sees at most twice its
-  // size.
-  TkxRect source = placed->Source;
-  const int factor = BoxFactor(source, placed->Dest);
-  if (factor < 2) {
-    canvas->DrawBitmap(Picture, source, placed->Dest, 1, false);
-    return;
-  }
-  TkxBitmap reduced;
-  BoxReduce(Picture, source, factor, reduced);
-  canvas->DrawBitmap(reduced, source, placed->Dest, 1, false);
+  if (TkxCanvas* canvas = Crop.Canvas()) DrawShrunk(*canvas, Picture, placed->Source, placed->Dest);
 }
 
 void ComposeStyledIcon(TkxBitmap& Dest, TkxBitmap& Crop, const TkxStyleGeometry& Geometry,

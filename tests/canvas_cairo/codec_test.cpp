@@ -194,6 +194,30 @@ TEST_F(Codec, LoadsFilesOfOtherPrograms) {
   EXPECT_EQ(b.Height(), 1);
 }
 
+// The size is read from a header that stands behind a long chunk of other data: in a PNG a
+// 100 KB text before the pixels, in a JPEG a 30 KB colour profile before the frame header.
+TEST_F(Codec, SizeFoundBehindLongHeaders) {
+  GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 5, 3);
+  gdk_pixbuf_fill(p, 0x336699FFu);
+  const std::string text(100000, 'x');
+  ASSERT_TRUE(gdk_pixbuf_save(p, Path("text.png").c_str(), "png", nullptr, "tEXt::Comment", text.c_str(), nullptr));
+  gchar* profile = g_base64_encode(reinterpret_cast<const guchar*>(text.data()), 30000);
+  ASSERT_TRUE(gdk_pixbuf_save(p, Path("profile.jpg").c_str(), "jpeg", nullptr, "icc-profile", profile, nullptr));
+  g_free(profile);
+  g_object_unref(p);
+  ASSERT_GT(fs::file_size(Path("text.png")), 100000u);
+  ASSERT_GT(fs::file_size(Path("profile.jpg")), 30000u);
+  kx::TkxFilterGtk f;
+  for (const char* name : {"text.png", "profile.jpg"}) {
+    EXPECT_EQ(f.GetImageSize(Path(name)), (kx::TkxPoint{5, 3})) << name;
+    TkxBitmap b(1, 1);
+    ASSERT_TRUE(b.LoadFromFile(Path(name))) << name;
+    EXPECT_EQ(b.Width(), 5) << name;
+    EXPECT_EQ(b.Height(), 3) << name;
+    EXPECT_EQ(b.Pixel(4, 2) >> 24, 0xFFu) << name;
+  }
+}
+
 TEST_F(Codec, SavingFollowsTheExtensionAndRefusesWhatItCannotWrite) {
   TkxBitmap b(1, 1);
   Opaque(b);
