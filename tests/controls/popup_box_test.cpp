@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "kx_controls_fixture.h"
+#include "kx_display_lock.h"
 #include "kx_text.h"
 
 namespace kx::test {
@@ -26,6 +27,7 @@ protected:
 };
 
 TEST_F(PopupBoxTest, ClickShowsTheItemsAndChoosingOneSetsTheCaption) {
+  kx_test::DisplayLock grab("pointer-grab");  // the open menu needs the display's pointer grab
   auto* box = MakeBox();
   box->SetItemIndex(1);
   changes = 0;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kx_clipboard_lock.h"
+#include "kx_display_lock.h"
 #include "kx_clipboard.h"
 #include "kx_controls_fixture.h"
 
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(TextBoxTest, ClipboardKeys) {
-  kx_test::ClipboardLock clipboard;
+  kx_test::DisplayLock clipboard("clipboard");
   auto* box = MakeBox(u"copy this");
   SetClipboardText(u"before");
   box->SetCaretPosition(0);
@@ -144,7 +144,7 @@ TEST_F(TextBoxTest, ClipboardKeys) {
 }
 
 TEST_F(TextBoxTest, ContextMenuItemsFollowTheState) {
-  kx_test::ClipboardLock clipboard;
+  kx_test::DisplayLock clipboard("clipboard");
   auto* box = MakeBox(u"text");
   TPopupMenu* menu = box->ContextMenuItems();
   ASSERT_EQ(menu->Count(), 5);

@@ -2,7 +2,7 @@
 // clipboard.
 #include <gtest/gtest.h>
 
-#include "kx_clipboard_lock.h"
+#include "kx_display_lock.h"
 #include "kx_clipboard.h"
 #include "kx_exceptions.h"
 #include "kx_forms.h"
@@ -235,7 +235,7 @@ TEST_F(AppTest, PopupMenuOpensAtTheScreenPoint) {
   kx::TOwnedPtr<kx::TPopupMenu> menu = kx::CreateUnique<kx::TPopupMenu>();
   menu->Add("One");
   menu->Add("Two");
-  // The menu needs the pointer grab; another test process may hold it for a moment.
+  kx_test::DisplayLock grab("pointer-grab");  // the open menu needs the display's pointer grab
   ASSERT_TRUE(PumpUntil([&] {
     if (!menu->IsOpen()) menu->Popup(210, 160);
     return menu->IsOpen();
@@ -251,7 +251,7 @@ TEST_F(AppTest, PopupMenuOpensAtTheScreenPoint) {
 }
 
 TEST_F(AppTest, ClipboardTextRoundTripsAsUtf16) {
-  kx_test::ClipboardLock clipboard;
+  kx_test::DisplayLock clipboard("clipboard");
   const std::u16string text = u"Gr\u00fc\u00dfe \u20ac \U0001F600 line\nnext";
   // A program outside the test run may take the clipboard between the two steps; try again then.
   ASSERT_TRUE(PumpUntil([&] {
