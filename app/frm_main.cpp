@@ -106,7 +106,9 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::DoCreate() {
   // The style containers take their linked-in texts before the window's own creation handler.
-  for (kx::TkxResources* r : {kxResources1, kxResources2}) {
+  // The skin (kxResources1, the scene's style) comes last: loading it re-styles the scene, and
+  // the size labels' "container" must be there by then, or they fall back to the label style.
+  for (kx::TkxResources* r : {kxResources2, kxResources1}) {
     if (!r) continue;
     const std::string text = SkinText(r->Name());
     if (text.empty()) continue;
