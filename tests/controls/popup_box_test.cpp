@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(PopupBoxTest, ClickShowsTheItemsAndChoosingOneSetsTheCaption) {
-  kx_test::DisplayLock grab("pointer-grab");  // the open menu needs the display's pointer grab
+  kx_test::DisplayLock pointer("pointer");  // the open menu needs the display's pointer grab
   auto* box = MakeBox();
   box->SetItemIndex(1);
   changes = 0;

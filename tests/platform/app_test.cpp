@@ -235,7 +235,7 @@ TEST_F(AppTest, PopupMenuOpensAtTheScreenPoint) {
   kx::TOwnedPtr<kx::TPopupMenu> menu = kx::CreateUnique<kx::TPopupMenu>();
   menu->Add("One");
   menu->Add("Two");
-  kx_test::DisplayLock grab("pointer-grab");  // the open menu needs the display's pointer grab
+  kx_test::DisplayLock pointer("pointer");  // the open menu needs the display's pointer grab
   ASSERT_TRUE(PumpUntil([&] {
     if (!menu->IsOpen()) menu->Popup(210, 160);
     return menu->IsOpen();

@@ -12,7 +12,7 @@ namespace kx_test {
 
 class DisplayLock {
 public:
-  // Resource: a short name such as "clipboard" or "pointer-grab".
+  // Resource: a short name such as "clipboard" or "pointer".
   explicit DisplayLock(const std::string& Resource)
       : fd_(::open(("/tmp/kx-test-" + Resource + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
     if (fd_ >= 0) ::flock(fd_, LOCK_EX);

@@ -10,23 +10,29 @@
 #include "kx_application.h"
 #include "kx_wincontrol.h"
 #include "kx_dialog_hook.h"
+#include "kx_display_lock.h"
 
 namespace kx_test {
 
 // Starts GTK once and moves the real pointer out of the way of test windows, so that no real
 // crossing events mix with the synthetic ones. Only the first test process on the display moves
-// it: a move is a real motion event for whichever test window holds a grab at that moment.
+// it: a move is a real motion event for whichever test window holds a grab at that moment. The
+// look and the move happen under the pointer lock, so processes starting together do not all
+// move it, and none moves it while another process's test holds the grab.
 inline void StartGtk() {
   kx::Application().Initialize();
   static bool checked = false;
   if (checked) return;
   checked = true;
+  DisplayLock pointer("pointer");
   GdkDisplay* d = gdk_display_get_default();
   GdkScreen* s = gdk_display_get_default_screen(d);
   const gint x = gdk_screen_get_width(s) - 1, y = gdk_screen_get_height(s) - 1;
   gint px = 0, py = 0;
   gdk_display_get_pointer(d, nullptr, &px, &py, nullptr);
-  if (px != x || py != y) gdk_display_warp_pointer(d, s, x, y);
+  if (px == x && py == y) return;
+  gdk_display_warp_pointer(d, s, x, y);
+  gdk_display_sync(d);
 }
 
 // Sends what is queued to the X server, handles what came back and paints what is invalid.
