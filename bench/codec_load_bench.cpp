@@ -4,6 +4,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -79,6 +80,46 @@ void IntoNewBitmap(benchmark::State& State, const std::string& File) {
     benchmark::DoNotOptimize(bitmap.Bits());
   }
 }
+
+// The decoder alone and the codec taken in turns, so that the machine's drifts touch both
+// alike; "overhead" is the codec's share beyond the decoder's time, in per cent.
+void InTurns(benchmark::State& State, const std::string& File, bool NewBitmap) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration alone{}, codec{};
+  kx::TkxBitmap reused(1, 1);
+  for (auto _ : State) {
+    auto t = Clock::now();
+    GdkPixbuf* p = gdk_pixbuf_new_from_file(File.c_str(), nullptr);
+    if (!p) State.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(p);
+    g_object_unref(p);
+    alone += Clock::now() - t;
+    t = Clock::now();
+    {
+      kx::TkxBitmap fresh(1, 1);
+      kx::TkxBitmap& bitmap = NewBitmap ? fresh : reused;
+      auto filter = kx::CurrentFilterClass->Create();
+      if (!filter->LoadFromFile(File, 0, bitmap)) State.SkipWithError("load failed");
+      benchmark::DoNotOptimize(bitmap.Bits());
+    }
+    codec += Clock::now() - t;
+  }
+  const double a = std::chrono::duration<double, std::milli>(alone).count();
+  const double c = std::chrono::duration<double, std::milli>(codec).count();
+  const double n = double(State.iterations());
+  State.counters["alone_ms"] = a / n;
+  State.counters["codec_ms"] = c / n;
+  State.counters["overhead_pct"] = a > 0 ? (c / a - 1) * 100 : 0;
+}
+
+void BM_JpegInTurns(benchmark::State& S) { InTurns(S, TestPictures().Jpeg(), false); }
+void BM_JpegInTurnsNewBitmap(benchmark::State& S) { InTurns(S, TestPictures().Jpeg(), true); }
+void BM_PngInTurns(benchmark::State& S) { InTurns(S, TestPictures().Png(), false); }
+void BM_PngInTurnsNewBitmap(benchmark::State& S) { InTurns(S, TestPictures().Png(), true); }
+BENCHMARK(BM_JpegInTurns)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_JpegInTurnsNewBitmap)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_PngInTurns)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_PngInTurnsNewBitmap)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_JpegPixbufAlone(benchmark::State& S) { PixbufAlone(S, TestPictures().Jpeg()); }
 void BM_JpegThroughCodec(benchmark::State& S) { ThroughCodec(S, TestPictures().Jpeg()); }
