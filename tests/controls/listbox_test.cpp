@@ -118,13 +118,16 @@ struct KeyCase {
   std::uint16_t key;
   int expected;
   int events;
+  // The horizontal list exchanges the axes: Left and Right step by a column, Up and Down by
+  // one item, and the keys it uses reach OnKeyDown as 0.
+  bool horizontal = false;
 };
 
 class ListKeys : public ListBoxTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ListKeys, MoveTheSelectionOnce) {
   const KeyCase& k = GetParam();
-  auto* lb = MakeList(300, 300);
+  TkxListBox* lb = k.horizontal ? MakeList<TkxHorzListBox>(300, 300) : MakeList(300, 300);
   lb->SetColumns(k.columns);
   AddItems(lb, k.count);
   lb->SetItemIndex(k.start);
@@ -135,7 +138,10 @@ TEST_P(ListKeys, MoveTheSelectionOnce) {
   scene->KeyDown(k.key);
   EXPECT_EQ(lb->ItemIndex(), k.expected);
   EXPECT_EQ(int(changes.size()), k.events);
-  EXPECT_EQ(seen, k.key) << "the vertical list hands the key on before it moves";
+  if (k.horizontal)
+    EXPECT_EQ(seen, 0) << "the horizontal list consumes the key before it hands it on";
+  else
+    EXPECT_EQ(seen, k.key) << "the vertical list hands the key on before it moves";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ListKeys,
@@ -144,6 +150,134 @@ INSTANTIATE_TEST_SUITE_P(Table, ListKeys,
                                            KeyCase{7, 3, 2, VK_END, 4, 1}, KeyCase{2, 3, 0, VK_END, 1, 1},
                                            KeyCase{7, 3, 5, VK_HOME, 0, 1}, KeyCase{7, 1, 0, VK_LEFT, 0, 0},
                                            KeyCase{7, 1, 6, VK_RIGHT, 6, 0}, KeyCase{7, 1, 3, VK_RIGHT, 4, 1}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Horizontal, ListKeys,
+    ::testing::Values(KeyCase{7, 3, 4, VK_LEFT, 1, 1, true}, KeyCase{7, 3, 1, VK_LEFT, 0, 1, true},
+                      KeyCase{7, 3, 4, VK_UP, 3, 1, true}, KeyCase{7, 3, 0, VK_UP, 0, 0, true},
+                      KeyCase{7, 3, 5, VK_RIGHT, 6, 1, true}, KeyCase{7, 3, 6, VK_RIGHT, 6, 0, true},
+                      KeyCase{7, 3, 2, VK_DOWN, 3, 1, true}, KeyCase{7, 3, 2, VK_END, 4, 1, true},
+                      KeyCase{2, 3, 0, VK_END, 1, 1, true}, KeyCase{7, 3, 5, VK_HOME, 0, 1, true}));
+
+// Lines of items in both lists: rows of the vertical list, columns of the horizontal one, each as
+// thick as its thickest item with Padding, cells of ItemWidth (ItemHeight) or of an equal share,
+// and the scroll bar across the lines.
+struct ItemSpec {
+  float width, height;
+  TkxRect padding;
+};
+struct Bounds {
+  float x, y, width, height;
+};
+struct LinesCase {
+  const char* name;
+  bool horizontal;
+  float width, height;
+  TkxRect ownPadding;
+  int columns;
+  float itemWidth, itemHeight;
+  std::vector<ItemSpec> items;
+  int columnsAfter;
+  std::vector<Bounds> bounds;
+  float scrollMax;  // 0: the scroll bar is hidden
+  Bounds scrollBar;
+};
+
+class ListLines : public ListBoxTest, public ::testing::WithParamInterface<LinesCase> {};
+
+TEST_P(ListLines, SizeAndPlaceTheItems) {
+  const LinesCase& c = GetParam();
+  TkxListBox* lb = c.horizontal ? MakeList<TkxHorzListBox>(c.width, c.height) : MakeList(c.width, c.height);
+  lb->Padding()->SetRect(c.ownPadding);
+  lb->SetColumns(c.columns);
+  lb->SetItemWidth(c.itemWidth);
+  lb->SetItemHeight(c.itemHeight);
+  std::vector<TkxListBoxItem*> items;
+  for (const ItemSpec& s : c.items) {
+    auto* it = Make<TkxListBoxItem>();
+    it->SetWidth(s.width);
+    it->SetHeight(s.height);
+    it->Padding()->SetRect(s.padding);
+    it->SetParent(lb);
+    items.push_back(it);
+  }
+  lb->ArrangeChildren();
+  EXPECT_EQ(lb->Columns(), c.columnsAfter);
+  ASSERT_EQ(items.size(), c.bounds.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i]->Index, int(i));
+    EXPECT_FLOAT_EQ(items[i]->Position()->X(), c.bounds[i].x);
+    EXPECT_FLOAT_EQ(items[i]->Position()->Y(), c.bounds[i].y);
+    EXPECT_FLOAT_EQ(items[i]->Width(), c.bounds[i].width);
+    EXPECT_FLOAT_EQ(items[i]->Height(), c.bounds[i].height);
+  }
+  EXPECT_EQ(sb->Visible(), c.scrollMax > 0);
+  if (c.scrollMax > 0) {
+    EXPECT_EQ(sb->Orientation(), c.horizontal ? TkxOrientation::kxHorizontal : TkxOrientation::kxVertical);
+    EXPECT_FLOAT_EQ(sb->Max(), c.scrollMax);
+    EXPECT_FLOAT_EQ(sb->Position()->X(), c.scrollBar.x);
+    EXPECT_FLOAT_EQ(sb->Position()->Y(), c.scrollBar.y);
+    EXPECT_FLOAT_EQ(sb->Width(), c.scrollBar.width);
+    EXPECT_FLOAT_EQ(sb->Height(), c.scrollBar.height);
+  }
+}
+
+const TkxRect kNoPadding{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListLines,
+    ::testing::Values(
+        LinesCase{"rows_with_padding", false, 200, 100, kNoPadding, 2, 0, 0,
+                  {{19, 19, kNoPadding}, {19, 19, RectOf(0, 3, 0, 2)}, {19, 19, RectOf(4, 0, 0, 0)}}, 2,
+                  {{0, 0, 100, 24}, {100, 3, 100, 19}, {4, 24, 100, 19}}, 0, {}},
+        LinesCase{"rows_of_fixed_items", false, 200, 100, kNoPadding, 1, 60, 30,
+                  {{19, 19, kNoPadding}, {19, 19, kNoPadding}, {19, 19, kNoPadding}, {19, 19, kNoPadding}},
+                  3, {{0, 0, 60, 30}, {60, 0, 60, 30}, {120, 0, 60, 30}, {0, 30, 60, 30}}, 0, {}},
+        LinesCase{"rows_of_fixed_height", false, 200, 100, kNoPadding, 2, 0, 30,
+                  {{19, 19, kNoPadding}, {19, 19, kNoPadding}, {19, 19, kNoPadding}}, 2,
+                  {{0, 0, 100, 30}, {100, 0, 100, 30}, {0, 30, 100, 30}}, 0, {}},
+        LinesCase{"scrolled_rows", false, 100, 50, kNoPadding, 2, 0, 0,
+                  {{19, 20, kNoPadding}, {19, 20, kNoPadding}, {19, 20, kNoPadding}, {19, 20, kNoPadding},
+                   {19, 20, kNoPadding}},
+                  2, {{0, 0, 42, 20}, {42, 0, 42, 20}, {0, 20, 42, 20}, {42, 20, 42, 20}, {0, 40, 42, 20}}, 60,
+                  {84, 0, 16, 50}},
+        LinesCase{"columns_with_padding", true, 200, 90, kNoPadding, 1, 0, 40,
+                  {{30, 30, kNoPadding}, {30, 30, kNoPadding}, {50, 30, kNoPadding}, {30, 30, RectOf(5, 0, 0, 0)},
+                   {30, 30, kNoPadding}},
+                  2, {{0, 0, 30, 40}, {0, 40, 30, 40}, {30, 0, 50, 40}, {35, 40, 45, 40}, {80, 0, 30, 40}}, 0, {}},
+        LinesCase{"columns_leave_out_the_list_padding", true, 200, 90, RectOf(0, 5, 0, 5), 1, 0, 30,
+                  {{30, 30, kNoPadding}, {30, 30, kNoPadding}, {30, 30, kNoPadding}}, 2,
+                  {{0, 0, 30, 30}, {0, 30, 30, 30}, {30, 0, 30, 30}}, 0, {}},
+        LinesCase{"columns_of_fixed_width", true, 200, 90, kNoPadding, 3, 50, 0,
+                  {{19, 19, kNoPadding}, {19, 19, kNoPadding}, {19, 19, kNoPadding}, {19, 19, kNoPadding}}, 3,
+                  {{0, 0, 50, 30}, {0, 30, 50, 30}, {0, 60, 50, 30}, {50, 0, 50, 30}}, 0, {}},
+        LinesCase{"scrolled_columns", true, 100, 90, kNoPadding, 1, 0, 37,
+                  {{30, 30, kNoPadding}, {30, 30, kNoPadding}, {30, 30, kNoPadding}, {30, 30, kNoPadding},
+                   {30, 30, kNoPadding}, {30, 30, kNoPadding}, {30, 30, kNoPadding}, {30, 30, kNoPadding}},
+                  2,
+                  {{0, 0, 30, 37}, {0, 37, 30, 37}, {30, 0, 30, 37}, {30, 37, 30, 37}, {60, 0, 30, 37},
+                   {60, 37, 30, 37}, {90, 0, 30, 37}, {90, 37, 30, 37}},
+                  120, {0, 74, 100, 16}}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+// An index past the last item: the horizontal list with a scroll bar lowers it to the last item
+// without an event; the vertical list keeps it.
+TEST_F(ListBoxTest, IndexPastTheEndAfterArrangement) {
+  for (bool horizontal : {false, true}) {
+    SCOPED_TRACE(horizontal);
+    changes.clear();
+    TkxListBox* lb = horizontal ? MakeList<TkxHorzListBox>(100, 50) : MakeList(100, 50);
+    AddItems(lb, 8, 30, 30);
+    ASSERT_TRUE(sb->Visible());
+    lb->SetItemIndex(20);
+    changes.clear();
+    lb->ArrangeChildren();
+    EXPECT_EQ(lb->ItemIndex(), horizontal ? 7 : 20);
+    EXPECT_TRUE(changes.empty());
+    lb->Free();
+  }
+}
 
 TEST_F(ListBoxTest, FreeingTheSelectedLastItemSelectsTheNewLast) {
   auto* lb = MakeList(100, 100);

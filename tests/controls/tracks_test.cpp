@@ -2,6 +2,9 @@
 // the scroll bar's tracks and step buttons.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kx_controls_fixture.h"
 
 namespace kx::test {
@@ -66,6 +69,80 @@ TEST_F(ControlsTest, TrackRangeRules) {
   bar->SetMin(10);
   EXPECT_FLOAT_EQ(bar->ViewportSize(), 8);
 }
+
+// The range rules that tracks and scroll bars share, applied in order to both.
+struct RangeStep {
+  enum { kMin, kMax, kViewport } what;
+  float value;
+};
+struct RangeCase {
+  const char* name;
+  std::vector<RangeStep> steps;
+  float min, max, viewport;
+};
+
+class RangeRules : public ControlsTest, public ::testing::WithParamInterface<RangeCase> {
+protected:
+  template <typename T> void Check() {
+    auto* c = Place<T>(0, 0, 100, 15);
+    for (const RangeStep& s : GetParam().steps) switch (s.what) {
+        case RangeStep::kMin: c->SetMin(s.value); break;
+        case RangeStep::kMax: c->SetMax(s.value); break;
+        case RangeStep::kViewport: c->SetViewportSize(s.value); break;
+      }
+    EXPECT_FLOAT_EQ(c->Min(), GetParam().min);
+    EXPECT_FLOAT_EQ(c->Max(), GetParam().max);
+    EXPECT_FLOAT_EQ(c->ViewportSize(), GetParam().viewport);
+  }
+};
+
+TEST_P(RangeRules, HoldForTracksAndScrollBars) {
+  {
+    SCOPED_TRACE("track");
+    Check<TkxTrack>();
+  }
+  {
+    SCOPED_TRACE("scroll bar");
+    Check<TkxScrollBar>();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RangeRules,
+    ::testing::Values(
+        RangeCase{"viewport_clipped_to_the_range", {{RangeStep::kMax, 10}, {RangeStep::kViewport, 20}}, 0, 10, 10},
+        RangeCase{"lower_max_clips_the_viewport",
+                  {{RangeStep::kMax, 10}, {RangeStep::kViewport, 8}, {RangeStep::kMax, 5}}, 0, 5, 5},
+        RangeCase{"max_below_min", {{RangeStep::kMin, 5}, {RangeStep::kMax, 3}}, 5, 5.001f, 5.001f - 5},
+        RangeCase{"raised_min_checks_nothing",
+                  {{RangeStep::kMax, 10}, {RangeStep::kViewport, 4}, {RangeStep::kMin, 8}}, 8, 10, 4},
+        RangeCase{"viewport_within_the_range_kept", {{RangeStep::kMax, 10}, {RangeStep::kViewport, 0}}, 0, 10, 0}),
+    [](const auto& Info) { return std::string(Info.param.name); });
+
+// A scroll bar's value stays within Min and Max - ViewportSize; only a stored change reports.
+struct BarValueCase {
+  float max, viewport, given, stored;
+  int events;
+};
+
+class ScrollBarValues : public ControlsTest, public ::testing::WithParamInterface<BarValueCase> {};
+
+TEST_P(ScrollBarValues, ClampToTheScrollRange) {
+  const BarValueCase& c = GetParam();
+  auto* bar = Place<TkxScrollBar>(0, 0, 200, 18);
+  bar->SetMax(c.max);
+  bar->SetViewportSize(c.viewport);
+  int events = 0;
+  bar->OnChange = [&](TObject*) { ++events; };
+  bar->SetValue(c.given);
+  EXPECT_FLOAT_EQ(bar->Value(), c.stored);
+  EXPECT_EQ(events, c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScrollBarValues,
+                         ::testing::Values(BarValueCase{100, 10, 95, 90, 1}, BarValueCase{100, 10, 50, 50, 1},
+                                           BarValueCase{100, 10, -5, 0, 0}, BarValueCase{100, 100, 30, 0, 0},
+                                           BarValueCase{100, 150, 30, 0, 0}));
 
 struct ThumbCase {
   const char* name;
