@@ -3,6 +3,7 @@
 #include "kx_tracks.h"
 
 #include <cmath>
+#include <optional>
 
 #include "kx_buttons.h"
 #include "kx_class_builder.h"
@@ -49,6 +50,19 @@ KX_IMPLEMENT_CLASS(TkxScrollBar) {
 KX_IMPLEMENT_CLASS(TkxHudTrack) {}
 KX_IMPLEMENT_CLASS(TkxHudTrackBar) {}
 KX_IMPLEMENT_CLASS(TkxHudScrollBar) {}
+
+namespace {
+
+// The value a data binding hands over; nothing when it does not convert.
+std::optional<float> DataValue(const TValue& Value) {
+  try {
+    return float(Value.AsFloat());
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
 
 // ---- TkxThumb
 
@@ -101,10 +115,7 @@ void TkxCustomTrack::Initialize() {
 void TkxCustomTrack::SetValue(float Value) {
   float v = Value;
   if (frequency_ != 0) v = float(Round(v / frequency_)) * frequency_;
-  if (v < min_) v = min_;
-  if (v > max_) v = max_;
-  if (v == value_) return;
-  value_ = v;
+  if (!range_.SetValue(v, range_.Max)) return;
   TWeakRef<TkxCustomTrack> self(this);
   OnInternalChange(this);
   if (!self) return;
@@ -113,24 +124,15 @@ void TkxCustomTrack::SetValue(float Value) {
 }
 
 void TkxCustomTrack::SetMax(float Value) {
-  if (max_ == Value) return;
-  max_ = Value;
-  if (max_ < min_) max_ = min_ + 0.001f;
-  if (viewportSize_ > max_ - min_) viewportSize_ = max_ - min_;
-  ArrangeChildren();
+  if (range_.SetMax(Value)) ArrangeChildren();
 }
 
 void TkxCustomTrack::SetMin(float Value) {
-  if (min_ == Value) return;
-  min_ = Value;
-  ArrangeChildren();
+  if (range_.SetMin(Value)) ArrangeChildren();
 }
 
 void TkxCustomTrack::SetViewportSize(float Value) {
-  if (viewportSize_ == Value) return;
-  viewportSize_ = Value;
-  if (viewportSize_ > max_ - min_) viewportSize_ = max_ - min_;
-  ArrangeChildren();
+  if (range_.SetViewportSize(Value)) ArrangeChildren();
 }
 
 void TkxCustomTrack::SetOrientation(TkxOrientation Value) {
@@ -142,22 +144,23 @@ void TkxCustomTrack::SetOrientation(TkxOrientation Value) {
 void TkxCustomTrack::SetFrequency(float Value) {
   if (frequency_ == Value) return;
   frequency_ = Value;
-  if (frequency_ != 0) SetValue(value_);
+  if (frequency_ != 0) SetValue(range_.Value);
 }
 
 TkxRect TkxCustomTrack::GetThumbRect() {
   TkxRect r = RectOf(0, 0, Width(), Height());
-  if (max_ - min_ > 0) {
-    const float range = max_ - min_ + viewportSize_;
+  const TkxTrackRange& v = range_;
+  if (v.Max - v.Min > 0) {
+    const float range = v.Max - v.Min + v.ViewportSize;
     if (orientation_ == TkxOrientation::kxHorizontal) {
-      r = RectOf(0, 0, viewportSize_ / range * Width(), Height());
+      r = RectOf(0, 0, v.ViewportSize / range * Width(), Height());
       if (r.Right - r.Left < 12) r.Right = r.Left + 12;
-      OffsetRect(r, float(Round((value_ - min_) / range * Width())), 0);
+      OffsetRect(r, float(Round((v.Value - v.Min) / range * Width())), 0);
       if (r.Right > Width()) OffsetRect(r, Width() - r.Right, 0);
     } else {
-      r = RectOf(0, 0, Width(), viewportSize_ / range * Height());
+      r = RectOf(0, 0, Width(), v.ViewportSize / range * Height());
       if (r.Bottom - r.Top < 12) r.Bottom = r.Top + 12;
-      OffsetRect(r, 0, float(Round((value_ - min_) / range * Height())));
+      OffsetRect(r, 0, float(Round((v.Value - v.Min) / range * Height())));
       if (r.Bottom > Height()) OffsetRect(r, 0, Height() - r.Bottom);
     }
   }
@@ -189,16 +192,10 @@ void TkxCustomTrack::ArrangeChildren() {
   if (h > 0) thumb->SetHeight(h);
 }
 
-TValue TkxCustomTrack::GetData() { return TValue(value_); }
+TValue TkxCustomTrack::GetData() { return TValue(range_.Value); }
 
 void TkxCustomTrack::SetData(const TValue& Value) {
-  double v = 0;
-  try {
-    v = Value.AsFloat();
-  } catch (const EConvertError&) {
-    return;
-  }
-  SetValue(float(v));
+  if (const std::optional<float> v = DataValue(Value)) SetValue(*v);
 }
 
 void TkxCustomTrack::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
@@ -219,12 +216,12 @@ void TkxCustomTrack::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState 
   if (!self) return;
   const float step = frequency_ != 0 ? frequency_ : 1;
   switch (Key) {
-    case VK_END: SetValue(max_); break;
-    case VK_HOME: SetValue(min_); break;
+    case VK_END: SetValue(range_.Max); break;
+    case VK_HOME: SetValue(range_.Min); break;
     case VK_LEFT:
-    case VK_UP: SetValue(value_ - step); break;
+    case VK_UP: SetValue(range_.Value - step); break;
     case VK_RIGHT:
-    case VK_DOWN: SetValue(value_ + step); break;
+    case VK_DOWN: SetValue(range_.Value + step); break;
     default: return;
   }
   Key = 0;
@@ -240,53 +237,40 @@ void TkxTrackBar::Initialize() {
 
 void TkxTrackBar::Loaded() {
   inherited::Loaded();
-  SetViewportSize((max_ - min_) / 5);
+  SetViewportSize((range_.Max - range_.Min) / 5);
 }
 
 void TkxTrackBar::SetMax(float Value) {
-  if (max_ == Value) return;
+  if (range_.Max == Value) return;
   inherited::SetMax(Value);
-  SetViewportSize((max_ - min_) / 5);
+  SetViewportSize((range_.Max - range_.Min) / 5);
 }
 
 void TkxTrackBar::SetMin(float Value) {
-  if (min_ == Value) return;
+  if (range_.Min == Value) return;
   inherited::SetMin(Value);
-  SetViewportSize((max_ - min_) / 5);
+  SetViewportSize((range_.Max - range_.Min) / 5);
 }
 
 // ---- TkxScrollBar
 
 void TkxScrollBar::SetValue(float Value) {
-  float v = Value;
-  if (v < min_) v = min_;
-  if (v > max_ - viewportSize_) v = max_ - viewportSize_;
-  if (v == value_) return;
-  value_ = v;
+  if (!range_.SetValue(Value, range_.Max - range_.ViewportSize)) return;
   TWeakRef<TkxScrollBar> self(this);
   OnChange(this);
   if (self) ArrangeChildren();
 }
 
 void TkxScrollBar::SetMax(float Value) {
-  if (max_ == Value) return;
-  max_ = Value;
-  if (max_ < min_) max_ = min_ + 0.001f;
-  if (viewportSize_ > max_ - min_) viewportSize_ = max_ - min_;
-  ArrangeChildren();
+  if (range_.SetMax(Value)) ArrangeChildren();
 }
 
 void TkxScrollBar::SetMin(float Value) {
-  if (min_ == Value) return;
-  min_ = Value;
-  ArrangeChildren();
+  if (range_.SetMin(Value)) ArrangeChildren();
 }
 
 void TkxScrollBar::SetViewportSize(float Value) {
-  if (viewportSize_ == Value) return;
-  viewportSize_ = Value;
-  if (viewportSize_ > max_ - min_) viewportSize_ = max_ - min_;
-  ArrangeChildren();
+  if (range_.SetViewportSize(Value)) ArrangeChildren();
 }
 
 void TkxScrollBar::SetOrientation(TkxOrientation Value) {
@@ -295,26 +279,21 @@ void TkxScrollBar::SetOrientation(TkxOrientation Value) {
   ArrangeChildren();
 }
 
-TValue TkxScrollBar::GetData() { return TValue(value_); }
+TValue TkxScrollBar::GetData() { return TValue(range_.Value); }
 
 void TkxScrollBar::SetData(const TValue& Value) {
-  double v = 0;
-  try {
-    v = Value.AsFloat();
-  } catch (const EConvertError&) {
-    return;
-  }
-  SetValue(float(v));
+  if (const std::optional<float> v = DataValue(Value)) SetValue(*v);
 }
 
 void TkxScrollBar::ArrangeTrack(const char* Part, TkxOrientation Orientation) {
   auto* t = dynamic_cast<TkxCustomTrack*>(FindStylePart(Part));
   if (!t) return;
+  // Stored directly: the track's own setters would re-arrange and report.
   t->orientation_ = Orientation;
-  t->max_ = max_ - viewportSize_;
-  t->min_ = min_;
-  t->value_ = value_;
-  t->SetViewportSize(viewportSize_);
+  t->range_.Max = range_.Max - range_.ViewportSize;
+  t->range_.Min = range_.Min;
+  t->range_.Value = range_.Value;
+  t->SetViewportSize(range_.ViewportSize);
   t->SetVisible(orientation_ == Orientation);
   TWeakRef<TkxScrollBar> self(this);
   t->OnChange = [self](TObject* Sender) {

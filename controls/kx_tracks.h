@@ -4,6 +4,7 @@
 // the two tracks of its style and four step buttons.
 #include "kx_control.h"
 #include "kx_layouts.h"
+#include "kx_track_range.h"
 
 namespace kx {
 
@@ -37,13 +38,13 @@ class TkxCustomTrack : public TkxControl {
   // Called before OnChange for every stored change of Value; for controls built on a track.
   TNotifyEvent OnInternalChange;
 
-  float Value() const { return value_; }
+  float Value() const { return range_.Value; }
   void SetValue(float Value);
-  float Min() const { return min_; }
+  float Min() const { return range_.Min; }
   virtual void SetMin(float Value);
-  float Max() const { return max_; }
+  float Max() const { return range_.Max; }
   virtual void SetMax(float Value);
-  float ViewportSize() const { return viewportSize_; }
+  float ViewportSize() const { return range_.ViewportSize; }
   void SetViewportSize(float Value);
   TkxOrientation Orientation() const { return orientation_; }
   void SetOrientation(TkxOrientation Value);
@@ -65,10 +66,7 @@ class TkxCustomTrack : public TkxControl {
 
 protected:
   friend class TkxScrollBar;
-  float value_ = 0;
-  float min_ = 0;
-  float max_ = 1;
-  float viewportSize_ = 0.1f;
+  TkxTrackRange range_;
 
 private:
   TkxOrientation orientation_ = TkxOrientation::kxHorizontal;
@@ -93,13 +91,13 @@ class TkxScrollBar : public TkxControl {
   KX_CLASS(TkxScrollBar, TkxControl)
   TNotifyEvent OnChange;
 
-  float Value() const { return value_; }
+  float Value() const { return range_.Value; }
   void SetValue(float Value);
-  float Min() const { return min_; }
+  float Min() const { return range_.Min; }
   void SetMin(float Value);
-  float Max() const { return max_; }
+  float Max() const { return range_.Max; }
   void SetMax(float Value);
-  float ViewportSize() const { return viewportSize_; }
+  float ViewportSize() const { return range_.ViewportSize; }
   void SetViewportSize(float Value);
   TkxOrientation Orientation() const { return orientation_; }
   void SetOrientation(TkxOrientation Value);
@@ -114,10 +112,7 @@ private:
   void ArrangeTrack(const char* Part, TkxOrientation Orientation);
   void BindStepButton(const char* Part, float Direction, bool Show);
 
-  float value_ = 0;
-  float min_ = 0;
-  float max_ = 1;
-  float viewportSize_ = 0.1f;
+  TkxTrackRange range_;
   TkxOrientation orientation_ = TkxOrientation::kxHorizontal;
   float smallChange_ = 0.05f;
 };
