@@ -1,5 +1,6 @@
 // List boxes. Items live in the content object and are visited as a grid of Columns cells per
-// row (per column in the horizontal list); every arrangement renumbers them.
+// line: per row in the vertical list, per column in the horizontal one, which runs the same
+// arrangement with the axes exchanged. Every arrangement renumbers the items.
 #include "kx_listbox.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "kx_class_builder.h"
 #include "kx_flag_guard.h"
+#include "kx_list_axes.h"
 #include "kx_numtext.h"
 #include "kx_tracks.h"
 
@@ -49,6 +51,10 @@ private:
 };
 
 TkxListBoxItem* AsItem(TkxObject* O) { return dynamic_cast<TkxListBoxItem*>(O); }
+
+// The vertical list's lines are rows, the horizontal list's columns.
+constexpr TkxListAxes kRows(true);
+constexpr TkxListAxes kColumns(false);
 
 }  // namespace
 
@@ -155,12 +161,11 @@ TkxRect TkxListBox::ContentRect() {
   return Margins()->MarginRect(local);
 }
 
-float TkxListBox::OuterHeight(TkxVisualObject& V) { return V.Padding()->Top() + V.Height() + V.Padding()->Bottom(); }
-float TkxListBox::OuterWidth(TkxVisualObject& V) { return V.Padding()->Left() + V.Width() + V.Padding()->Right(); }
+void TkxListBox::SetScrollBarSize(float Value) { ApplyScrollBarSize(kRows, Value); }
 
-void TkxListBox::SetScrollBarSize(float Value) {
+void TkxListBox::ApplyScrollBarSize(const TkxListAxes& A, float Value) {
   scrollBarSize_ = Value < 1 ? 1 : Value;
-  if (TkxScrollBar* sb = ScrollBarPart()) sb->SetWidth(scrollBarSize_);
+  if (TkxScrollBar* sb = ScrollBarPart()) A.SetAlong(*sb, scrollBarSize_);
   if (!IsLoading()) ArrangeChildren();
 }
 
@@ -234,114 +239,135 @@ void TkxListBox::HideSelection() {
   }
 }
 
-void TkxListBox::PlaceRows(const TkxRect& Rect) {
+// ---- The arrangement along the lines
+
+int TkxListBox::LineCount() const {
+  const int n = content_->ChildCount();
+  return n > 0 ? (n - 1) / columns_ + 1 : 0;
+}
+
+TkxListBoxItem* TkxListBox::Cell(int Line, int Column) const {
+  const int i = Line * columns_ + Column;
+  return i <= content_->ChildCount() - 1 ? AsItem(content_->ChildAt(i)) : nullptr;
+}
+
+// Fixed item sizes: with a fixed size along a line, Columns is as many cells of it as fit.
+void TkxListBox::FitItems(const TkxListAxes& A, const TkxRect& Rect, bool InsetByPadding, TkxScrollBar* Sb) {
+  const float along = A.Along(itemWidth_, itemHeight_);
+  const float across = A.Across(itemWidth_, itemHeight_);
+  const int n = content_->ChildCount();
+  if (along != 0) {
+    float room = A.Along(Rect);
+    if (InsetByPadding) room = room - A.PaddingBeforeAlong(*this) - A.PaddingAfterAlong(*this);
+    const float bar = Sb && Sb->Visible() ? A.Along(*Sb) : 0;
+    columns_ = std::max(1, int(Trunc((room - bar) / along)));
+    for (int i = 0; i < n; ++i)
+      if (TkxVisualObject* v = content_->ChildAt(i)->AsVisual())
+        A.SetBounds(*v, A.AlongPosition(*v), A.AcrossPosition(*v), along, across != 0 ? across : A.Across(*v));
+  } else if (across != 0) {
+    for (int i = 0; i < n; ++i)
+      if (TkxVisualObject* v = content_->ChildAt(i)->AsVisual())
+        A.SetBounds(*v, A.AlongPosition(*v), A.AcrossPosition(*v), A.Along(*v), across);
+  }
+}
+
+// Every item of a line ends with the line's largest outer size across; gives the lines' total.
+float TkxListBox::EqualizeLines(const TkxListAxes& A) {
+  float total = 0;
+  const int lines = LineCount();
+  for (int r = 0; r < lines; ++r) {
+    float thickness = 0;
+    for (int c = 0; c < columns_; ++c)
+      if (TkxListBoxItem* it = Cell(r, c)) thickness = std::max(thickness, A.OuterAcross(*it));
+    for (int c = 0; c < columns_; ++c)
+      if (TkxListBoxItem* it = Cell(r, c))
+        A.SetAcross(*it, thickness - A.PaddingBeforeAcross(*it) - A.PaddingAfterAcross(*it));
+    total += thickness;
+  }
+  return total;
+}
+
+void TkxListBox::TurnScrollBar(const TkxListAxes& A, TkxScrollBar& Sb) {
+  Sb.SetOrientation(A.Across(TkxOrientation::kxHorizontal, TkxOrientation::kxVertical));
+  A.SetAlong(Sb, scrollBarSize_);
+}
+
+// The scroll bar shows only when the lines need more room than Rect has across; it then stands
+// at the far end of Rect along the lines, as long as Rect across.
+bool TkxListBox::FitScrollBar(const TkxListAxes& A, TkxRect& Rect, float Total, TkxScrollBar& Sb) {
+  const float extent = A.Across(Rect);
+  Sb.SetVisible(Total > extent);
+  if (!Sb.Visible()) return false;
+  TurnScrollBar(A, Sb);
+  Sb.SetMax(Total);
+  Sb.SetViewportSize(extent);
+  if (const int count = Count(); count > 0) Sb.SetSmallChange(Total / float(count));
+  A.SetBounds(Sb, A.AlongEnd(Rect) - A.Along(Sb), A.AcrossStart(Rect), A.Along(Sb), extent);
+  A.AlongEnd(Rect) = A.AlongPosition(Sb);
+  return true;
+}
+
+bool TkxListBox::SizeLines(const TkxListAxes& A, TkxRect& Rect, bool InsetByPadding) {
+  content_->SetBounds(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+  TkxScrollBar* sb = ScrollBarPart();
+  FitItems(A, Rect, InsetByPadding, sb);
+  const float total = EqualizeLines(A);
+  return sb && FitScrollBar(A, Rect, total, *sb);
+}
+
+TkxRect TkxListBox::ItemsRect(const TkxListAxes& A) {
+  TkxRect rect = ContentRect();
+  if (TkxScrollBar* sb = ScrollBarPart(); sb && sb->Visible()) A.AlongEnd(rect) = A.AlongPosition(*sb);
+  return rect;
+}
+
+// Cells along a line are ItemWidth (ItemHeight) long, else an equal share of Rect; each line
+// starts where the one before ends across, less the scrolled distance.
+void TkxListBox::PlaceLines(const TkxListAxes& A, const TkxRect& Rect) {
   TkxScrollBar* sb = ScrollBarPart();
   const bool sbShown = sb && sb->Visible();
-  const int n = content_->ChildCount();
-  float top = 0;
+  const float fixed = A.Along(itemWidth_, itemHeight_);
+  const float cell = fixed != 0 ? fixed : A.Along(Rect) / float(columns_);
+  const int lines = LineCount();
+  float start = 0;
   int index = 0;
-  for (int r = 0; r <= (n - 1) / columns_ && n > 0; ++r) {
-    float rowHeight = 0;
+  for (int r = 0; r < lines; ++r) {
+    float thickness = 0;
     for (int c = 0; c < columns_; ++c) {
-      const int i = r * columns_ + c;
-      if (i > n - 1) continue;
-      TkxListBoxItem* it = AsItem(content_->ChildAt(i));
+      TkxListBoxItem* it = Cell(r, c);
       if (!it) continue;
-      const float w = itemWidth_ != 0 ? itemWidth_ : (Rect.Right - Rect.Left) / float(columns_);
-      it->SetBounds(float(c) * w + it->Padding()->Left(),
-                    top + it->Padding()->Top() - (sbShown ? sb->Value() : 0), w, it->Height());
-      rowHeight = std::max(rowHeight, OuterHeight(*it));
+      A.SetBounds(*it, float(c) * cell + A.PaddingBeforeAlong(*it),
+                  start + A.PaddingBeforeAcross(*it) - (sbShown ? sb->Value() : 0), cell, A.Across(*it));
+      thickness = std::max(thickness, A.OuterAcross(*it));
       it->Index = index;
       if (index == itemIndex_) PlaceSelection(*it, false);
       ++index;
     }
-    top += rowHeight;
+    start += thickness;
   }
 }
 
-void TkxListBox::ArrangeItems() {
-  if (!content_) return;
-  {
-    TkxSceneUpdateLock lock(Scene());
-    TkxFlagGuard guard(arranging_, true);
-    TkxRect rect = ContentRect();
-    TkxScrollBar* sb = ScrollBarPart();
-    const bool sbShown = sb && sb->Visible();
-    if (sbShown) rect.Right = sb->Position()->X();
-    PlaceRows(rect);
-  }
-  RequestRepaint();
-}
-
-void TkxListBox::ArrangeChildren() {
-  if (updateCount_ > 0) return;
-  inherited::ArrangeChildren();
-  if (arranging_) return;
-  TkxFlagGuard guard(arranging_, true);
-  if (!content_) return;
-  TkxRect rect = ContentRect();
-  content_->SetBounds(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
-  TkxScrollBar* sb = ScrollBarPart();
-  const int n = content_->ChildCount();
-  if (itemWidth_ != 0) {
-    const float sbw = sb && sb->Visible() ? sb->Width() : 0;
-    columns_ = std::max(1, int(Trunc((rect.Right - rect.Left - sbw) / itemWidth_)));
-    for (int i = 0; i < n; ++i)
-      if (TkxVisualObject* v = content_->ChildAt(i)->AsVisual())
-        v->SetBounds(v->Position()->X(), v->Position()->Y(), itemWidth_, itemHeight_ != 0 ? itemHeight_ : v->Height());
-  } else if (itemHeight_ != 0) {
-    for (int i = 0; i < n; ++i)
-      if (TkxVisualObject* v = content_->ChildAt(i)->AsVisual())
-        v->SetBounds(v->Position()->X(), v->Position()->Y(), v->Width(), itemHeight_);
-  }
-  float total = 0;
-  for (int r = 0; r <= (n - 1) / columns_ && n > 0; ++r) {
-    float rowHeight = 0;
-    for (int c = 0; c < columns_; ++c)
-      if (const int i = r * columns_ + c; i <= n - 1)
-        if (TkxListBoxItem* it = AsItem(content_->ChildAt(i))) rowHeight = std::max(rowHeight, OuterHeight(*it));
-    for (int c = 0; c < columns_; ++c)
-      if (const int i = r * columns_ + c; i <= n - 1)
-        if (TkxListBoxItem* it = AsItem(content_->ChildAt(i)))
-          it->SetHeight(rowHeight - it->Padding()->Top() - it->Padding()->Bottom());
-    total += rowHeight;
-  }
-  const float rectHeight = rect.Bottom - rect.Top;
-  if (sb) {
-    sb->SetVisible(total > rectHeight);
-    if (sb->Visible()) {
-      sb->SetOrientation(TkxOrientation::kxVertical);
-      sb->SetWidth(scrollBarSize_);
-      sb->SetMax(total);
-      sb->SetViewportSize(rectHeight);
-      if (const int count = Count(); count > 0) sb->SetSmallChange(total / float(count));
-      sb->SetBounds(rect.Right - sb->Width(), rect.Top, sb->Width(), rectHeight);
-      rect.Right = sb->Position()->X();
-    }
-  }
-  PlaceRows(rect);
-  if (itemIndex_ < 0 || Count() == 0) HideSelection();
-}
-
-void TkxListBox::SetItemIndex(int Value) {
+void TkxListBox::SelectIndex(const TkxListAxes& A, int Value, bool AlwaysShow) {
   if (Value == itemIndex_) return;
   if (TkxListBoxItem* old = Selected()) old->RequestRepaint();
   itemIndex_ = Value;
   TkxListBoxItem* it = ItemByIndex(itemIndex_);
   TkxScrollBar* sb = ScrollBarPart();
   if (it && content_ && sb) {
-    const float bottom = it->Position()->Y() + it->Padding()->Top() + it->Padding()->Bottom() + it->Height();
-    if (content_->Height() < bottom) sb->SetValue(sb->Value() + bottom - content_->Height());
+    // Scrolled until the item's far side (with its Padding) meets the content's, then until its
+    // near side is not before 0; each scroll re-places the items.
+    const float end = A.AcrossPosition(*it) + A.PaddingBeforeAcross(*it) + A.PaddingAfterAcross(*it) + A.Across(*it);
+    if (A.Across(*content_) < end) sb->SetValue(sb->Value() + end - A.Across(*content_));
     it = ItemByIndex(itemIndex_);
-    if (it && it->Position()->Y() < 0) sb->SetValue(sb->Value() + it->Position()->Y());
+    if (it && A.AcrossPosition(*it) < 0) sb->SetValue(sb->Value() + A.AcrossPosition(*it));
     it = ItemByIndex(itemIndex_);
   }
   if (itemIndex_ >= 0) {
     if (TkxListBoxSelection* sel = SelectionPart()) {
-      sel->SetVisible(!hideSelectionUnfocused_ || IsFocused());
+      sel->SetVisible(AlwaysShow || !hideSelectionUnfocused_ || IsFocused());
       sel->RequestRepaint();
       if (it) {
-        PlaceSelection(*it, false);
+        PlaceSelection(*it, AlwaysShow);
         it->RequestRepaint();
       }
     }
@@ -350,6 +376,50 @@ void TkxListBox::SetItemIndex(int Value) {
   }
   OnChange(ItemByIndex(itemIndex_));
 }
+
+std::optional<int> TkxListBox::KeyTarget(const TkxListAxes& A, std::uint16_t Key) const {
+  const int count = Count();
+  // A key along a line steps one item, a key across the lines a whole line.
+  const int horizontalStep = A.LinesAreRows() ? 1 : columns_;
+  const int verticalStep = A.LinesAreRows() ? columns_ : 1;
+  const auto back = [&](int Step) { return itemIndex_ > 0 ? std::max(0, itemIndex_ - Step) : itemIndex_; };
+  const auto on = [&](int Step) { return itemIndex_ < count - 1 ? std::min(count - 1, itemIndex_ + Step) : itemIndex_; };
+  switch (Key) {
+    // With fewer items than a line holds there is no full line: the last item.
+    case VK_END: return count - columns_ >= 0 ? count - columns_ : count - 1;
+    case VK_HOME: return 0;
+    case VK_LEFT: return back(horizontalStep);
+    case VK_UP: return back(verticalStep);
+    case VK_RIGHT: return on(horizontalStep);
+    case VK_DOWN: return on(verticalStep);
+    default: return std::nullopt;
+  }
+}
+
+// ---- TkxListBox arrangement, selection and input
+
+void TkxListBox::ArrangeItems() {
+  if (!content_) return;
+  {
+    TkxSceneUpdateLock lock(Scene());
+    TkxFlagGuard guard(arranging_, true);
+    PlaceLines(kRows, ItemsRect(kRows));
+  }
+  RequestRepaint();
+}
+
+void TkxListBox::ArrangeChildren() {
+  if (updateCount_ > 0) return;
+  inherited::ArrangeChildren();
+  if (arranging_ || !content_) return;
+  TkxFlagGuard guard(arranging_, true);
+  TkxRect rect = ContentRect();
+  SizeLines(kRows, rect, false);
+  PlaceLines(kRows, rect);
+  if (itemIndex_ < 0 || Count() == 0) HideSelection();
+}
+
+void TkxListBox::SetItemIndex(int Value) { SelectIndex(kRows, Value, false); }
 
 void TkxListBox::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
   TWeakRef<TkxListBox> self(this);
@@ -385,30 +455,10 @@ void TkxListBox::MouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) {
 void TkxListBox::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
   TWeakRef<TkxListBox> self(this);
   inherited::KeyDown(Key, KeyChar, Shift);
-  const int count = Count();
-  if (!self || count == 0) return;
-  int next = itemIndex_;
-  switch (Key) {
-    case VK_END:
-      // With fewer items than columns there is no full row: the last item.
-      next = count - columns_ >= 0 ? count - columns_ : count - 1;
-      break;
-    case VK_HOME: next = 0; break;
-    case VK_LEFT:
-      if (itemIndex_ > 0) next = itemIndex_ - 1;
-      break;
-    case VK_UP:
-      if (itemIndex_ > 0) next = std::max(0, itemIndex_ - columns_);
-      break;
-    case VK_RIGHT:
-      if (itemIndex_ < count - 1) next = itemIndex_ + 1;
-      break;
-    case VK_DOWN:
-      if (itemIndex_ < count - 1) next = std::min(count - 1, itemIndex_ + columns_);
-      break;
-    default: return;
-  }
-  SetItemIndex(next);
+  if (!self || Count() == 0) return;
+  const std::optional<int> next = KeyTarget(kRows, Key);
+  if (!next) return;
+  SetItemIndex(*next);
   Key = 0;
 }
 
@@ -431,13 +481,7 @@ void TkxListBox::BindStyleParts() {
     sb->OnChange = [self](TObject*) {
       if (TkxListBox* lb = self.Get()) lb->ArrangeItems();
     };
-    if (dynamic_cast<TkxHorzListBox*>(this)) {
-      sb->SetOrientation(TkxOrientation::kxHorizontal);
-      sb->SetHeight(scrollBarSize_);
-    } else {
-      sb->SetOrientation(TkxOrientation::kxVertical);
-      sb->SetWidth(scrollBarSize_);
-    }
+    TurnScrollBar(dynamic_cast<TkxHorzListBox*>(this) ? kColumns : kRows, *sb);
     sb->SetLocked(true);
   }
   ArrangeChildren();
@@ -450,40 +494,14 @@ void TkxHorzListBox::Initialize() {
   SetResource("listboxstyle");
 }
 
-void TkxHorzListBox::SetScrollBarSize(float Value) {
-  scrollBarSize_ = Value < 1 ? 1 : Value;
-  if (TkxScrollBar* sb = ScrollBarPart()) sb->SetHeight(scrollBarSize_);
-  if (!IsLoading()) ArrangeChildren();
-}
+void TkxHorzListBox::SetScrollBarSize(float Value) { ApplyScrollBarSize(kColumns, Value); }
 
+// No scene lock and no repaint of its own; the highlight hides when nothing is selected.
 void TkxHorzListBox::ArrangeItems() {
   if (!content_) return;
   {
     TkxFlagGuard guard(arranging_, true);
-    TkxRect rect = ContentRect();
-    TkxScrollBar* sb = ScrollBarPart();
-    const bool sbShown = sb && sb->Visible();
-    if (sbShown) rect.Bottom = sb->Position()->Y();
-    const int n = content_->ChildCount();
-    const float h = itemHeight_ != 0 ? itemHeight_ : (rect.Bottom - rect.Top) / float(columns_);
-    float left = 0;
-    int index = 0;
-    for (int r = 0; r <= (n - 1) / columns_ && n > 0; ++r) {
-      float columnWidth = 0;
-      for (int c = 0; c < columns_; ++c) {
-        const int i = r * columns_ + c;
-        if (i > n - 1) continue;
-        TkxListBoxItem* it = AsItem(content_->ChildAt(i));
-        if (!it) continue;
-        it->SetBounds(left + it->Padding()->Left() - (sbShown ? sb->Value() : 0),
-                      float(c) * h + it->Padding()->Top(), it->Width(), h);
-        columnWidth = std::max(columnWidth, OuterWidth(*it));
-        it->Index = index;
-        if (index == itemIndex_) PlaceSelection(*it, false);
-        ++index;
-      }
-      left += columnWidth;
-    }
+    PlaceLines(kColumns, ItemsRect(kColumns));
   }
   if (itemIndex_ < 0 || Count() == 0) HideSelection();
 }
@@ -496,106 +514,24 @@ void TkxHorzListBox::ArrangeChildren() {
   {
     TkxFlagGuard guard(arranging_, true);
     TkxRect rect = ContentRect();
-    content_->SetBounds(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
-    TkxScrollBar* sb = ScrollBarPart();
-    const int n = content_->ChildCount();
-    if (itemHeight_ != 0) {
-      const float sbh = sb && sb->Visible() ? sb->Height() : 0;
-      columns_ = std::max(
-          1, int(Trunc((rect.Bottom - rect.Top - Padding()->Top() - Padding()->Bottom() - sbh) / itemHeight_)));
-      for (int i = 0; i < n; ++i)
-        if (TkxVisualObject* v = content_->ChildAt(i)->AsVisual())
-          v->SetBounds(v->Position()->X(), v->Position()->Y(), itemWidth_ != 0 ? itemWidth_ : v->Width(), itemHeight_);
-    } else if (itemWidth_ != 0) {
-      for (int i = 0; i < n; ++i)
-        if (TkxVisualObject* v = content_->ChildAt(i)->AsVisual())
-          v->SetBounds(v->Position()->X(), v->Position()->Y(), itemWidth_, v->Height());
-    }
-    float total = 0;
-    for (int r = 0; r <= (n - 1) / columns_ && n > 0; ++r) {
-      float columnWidth = 0;
-      for (int c = 0; c < columns_; ++c)
-        if (const int i = r * columns_ + c; i <= n - 1)
-          if (TkxListBoxItem* it = AsItem(content_->ChildAt(i))) columnWidth = std::max(columnWidth, OuterWidth(*it));
-      for (int c = 0; c < columns_; ++c)
-        if (const int i = r * columns_ + c; i <= n - 1)
-          if (TkxListBoxItem* it = AsItem(content_->ChildAt(i)))
-            it->SetWidth(columnWidth - it->Padding()->Left() - it->Padding()->Right());
-      total += columnWidth;
-    }
-    const float rectWidth = rect.Right - rect.Left;
-    if (sb) {
-      sb->SetVisible(total > rectWidth);
-      if (sb->Visible()) {
-        sb->SetOrientation(TkxOrientation::kxHorizontal);
-        sb->SetHeight(scrollBarSize_);
-        sb->SetMax(total);
-        sb->SetViewportSize(rectWidth);
-        if (const int count = Count(); count > 0) sb->SetSmallChange(total / float(count));
-        sb->SetBounds(rect.Left, rect.Bottom - sb->Height(), rectWidth, sb->Height());
-        if (itemIndex_ > Count() - 1) itemIndex_ = Count() - 1;
-      }
-    }
+    // With the scroll bar shown, an index past the last item is lowered to it without an event.
+    if (SizeLines(kColumns, rect, true) && itemIndex_ > Count() - 1) itemIndex_ = Count() - 1;
   }
   ArrangeItems();
 }
 
-void TkxHorzListBox::SetItemIndex(int Value) {
-  if (Value == itemIndex_) return;
-  if (TkxListBoxItem* old = Selected()) old->RequestRepaint();
-  itemIndex_ = Value;
-  TkxListBoxItem* it = ItemByIndex(itemIndex_);
-  TkxScrollBar* sb = ScrollBarPart();
-  if (it && content_ && sb) {
-    const float right = it->Position()->X() + it->Padding()->Left() + it->Padding()->Right() + it->Width();
-    if (content_->Width() < right) sb->SetValue(sb->Value() + right - content_->Width());
-    it = ItemByIndex(itemIndex_);
-    if (it && it->Position()->X() < 0) sb->SetValue(sb->Value() + it->Position()->X());
-    it = ItemByIndex(itemIndex_);
-  }
-  if (itemIndex_ >= 0) {
-    if (TkxListBoxSelection* sel = SelectionPart()) {
-      sel->SetVisible(true);
-      sel->RequestRepaint();
-      if (it) {
-        PlaceSelection(*it, true);
-        it->RequestRepaint();
-      }
-    }
-  } else {
-    HideSelection();
-  }
-  OnChange(ItemByIndex(itemIndex_));
-}
+// The highlight shows whatever the focus; the arrangement that follows a scroll applies the
+// focus rule again.
+void TkxHorzListBox::SetItemIndex(int Value) { SelectIndex(kColumns, Value, true); }
 
 void TkxHorzListBox::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
-  const int count = Count();
-  if (count == 0) {
+  if (Count() == 0) {
     inherited::KeyDown(Key, KeyChar, Shift);
     return;
   }
   TWeakRef<TkxHorzListBox> self(this);
-  int next = itemIndex_;
-  bool moved = true;
-  switch (Key) {
-    case VK_END: next = count - columns_ >= 0 ? count - columns_ : count - 1; break;
-    case VK_HOME: next = 0; break;
-    case VK_LEFT:
-      if (itemIndex_ > 0) next = std::max(0, itemIndex_ - columns_);
-      break;
-    case VK_UP:
-      if (itemIndex_ > 0) next = itemIndex_ - 1;
-      break;
-    case VK_RIGHT:
-      if (itemIndex_ < count - 1) next = std::min(count - 1, itemIndex_ + columns_);
-      break;
-    case VK_DOWN:
-      if (itemIndex_ < count - 1) next = itemIndex_ + 1;
-      break;
-    default: moved = false;
-  }
-  if (moved) {
-    SetItemIndex(next);
+  if (const std::optional<int> next = KeyTarget(kColumns, Key)) {
+    SetItemIndex(*next);
     if (!self) return;
     Key = 0;
   }

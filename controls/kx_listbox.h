@@ -2,11 +2,13 @@
 // List boxes: a scrolled list or grid of item controls kept in a content object, the item, the
 // highlight placed over the selected item, and the list laid out left to right.
 #include <cstdint>
+#include <optional>
 
 #include "kx_control.h"
 
 namespace kx {
 
+class TkxListAxes;
 class TkxListBox;
 class TkxScrollBar;
 
@@ -84,15 +86,26 @@ protected:
   friend class TkxListBoxItem;
   // The item just left the list: re-arrange and keep the index inside the list.
   void ItemRemoved();
-  // The outer size of a child along each axis (Padding included).
-  static float OuterHeight(TkxVisualObject& V);
-  static float OuterWidth(TkxVisualObject& V);
   // Shows the highlight over Item (its visibility by the focus rule unless Always).
   void PlaceSelection(TkxVisualObject& Item, bool Always);
   void HideSelection();
-  // Places the items row by row in Rect (the content rect less the scroll bar).
-  void PlaceRows(const TkxRect& Rect);
   void ArrangeBase() { TkxControl::ArrangeChildren(); }
+
+  // The arrangement both lists share, along the lines of each (rows or columns of items).
+  // Sizes the content, the items and the lines in Rect and shows the scroll bar across the
+  // lines when they need it, taking its room from Rect; true when the scroll bar shows. The
+  // room for fixed-size items leaves out the list's own Padding when InsetByPadding.
+  bool SizeLines(const TkxListAxes& A, TkxRect& Rect, bool InsetByPadding);
+  // The content rect less a shown scroll bar.
+  TkxRect ItemsRect(const TkxListAxes& A);
+  // Places the items line by line in Rect, scrolled by a shown scroll bar, and numbers them.
+  void PlaceLines(const TkxListAxes& A, const TkxRect& Rect);
+  // The ItemIndex setter, scrolling across the lines; the highlight shows whatever the focus
+  // when AlwaysShow.
+  void SelectIndex(const TkxListAxes& A, int Value, bool AlwaysShow);
+  // The index a navigation key selects; none for any other key.
+  std::optional<int> KeyTarget(const TkxListAxes& A, std::uint16_t Key) const;
+  void ApplyScrollBarSize(const TkxListAxes& A, float Value);
 
   TkxVisualObject* content_ = nullptr;
   int itemIndex_ = 0;
@@ -105,6 +118,16 @@ protected:
   int updateCount_ = 0;
   bool hideSelectionUnfocused_ = true;
   bool clearing_ = false;
+
+private:
+  // The content's children as a grid of Columns cells per line; a cell past the end or holding
+  // a child that is no item gives null.
+  int LineCount() const;
+  TkxListBoxItem* Cell(int Line, int Column) const;
+  void FitItems(const TkxListAxes& A, const TkxRect& Rect, bool InsetByPadding, TkxScrollBar* Sb);
+  float EqualizeLines(const TkxListAxes& A);
+  bool FitScrollBar(const TkxListAxes& A, TkxRect& Rect, float Total, TkxScrollBar& Sb);
+  void TurnScrollBar(const TkxListAxes& A, TkxScrollBar& Sb);
 };
 
 // The same list laid out in columns from left to right and scrolled horizontally; Columns counts
