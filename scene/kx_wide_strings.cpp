@@ -417,6 +417,35 @@ void TkxWideStringList::Clear() {
   Changed();
 }
 
+namespace {
+
+// Binary search over Count sorted entries; CompareAt(i) compares entry i with the value sought.
+// Index is where the value stands or would be inserted; with FirstOfEqual, the first of equal
+// entries.
+template <typename TCompareAt>
+bool SortedSearch(int Count, bool FirstOfEqual, int& Index, const TCompareAt& CompareAt) {
+  int low = 0;
+  int high = Count - 1;
+  bool found = false;
+  while (low <= high) {
+    const int mid = static_cast<int>((static_cast<unsigned>(low) + static_cast<unsigned>(high)) >> 1);
+    const int c = CompareAt(mid);
+    if (c < 0) {
+      low = mid + 1;
+    } else {
+      high = mid - 1;
+      if (c == 0) {
+        found = true;
+        if (FirstOfEqual) low = mid;
+      }
+    }
+  }
+  Index = low;
+  return found;
+}
+
+}  // namespace
+
 void TkxWideStringList::Changed() {
   if (UpdateCount() == 0 && OnChange) OnChange(this);
 }
@@ -426,45 +455,15 @@ void TkxWideStringList::Changing() {
 }
 
 bool TkxWideStringList::Find(const std::u16string& S, int& Index) const {
-  int low = 0;
-  int high = GetCount() - 1;
-  bool found = false;
-  while (low <= high) {
-    const int mid = static_cast<int>((static_cast<unsigned>(low) + static_cast<unsigned>(high)) >> 1);
-    const int c = CompareAsciiNoCase(items_[static_cast<std::size_t>(mid)].S, S);
-    if (c < 0) {
-      low = mid + 1;
-    } else {
-      high = mid - 1;
-      if (c == 0) {
-        found = true;
-        if (Duplicates != TkxDuplicates::dupAccept) low = mid;
-      }
-    }
-  }
-  Index = low;
-  return found;
+  return SortedSearch(GetCount(), Duplicates != TkxDuplicates::dupAccept, Index, [&](int I) {
+    return CompareAsciiNoCase(items_[static_cast<std::size_t>(I)].S, S);
+  });
 }
 
 bool TkxWideStringList::FindObject(const void* Value, int& Index) const {
-  int low = 0;
-  int high = GetCount() - 1;
-  bool found = false;
-  while (low <= high) {
-    const int mid = static_cast<int>((static_cast<unsigned>(low) + static_cast<unsigned>(high)) >> 1);
-    const int c = CompareObjectValues(items_[static_cast<std::size_t>(mid)].Obj, Value);
-    if (c < 0) {
-      low = mid + 1;
-    } else {
-      high = mid - 1;
-      if (c == 0) {
-        found = true;
-        if (Duplicates != TkxDuplicates::dupAccept) low = mid;
-      }
-    }
-  }
-  Index = low;
-  return found;
+  return SortedSearch(GetCount(), Duplicates != TkxDuplicates::dupAccept, Index, [&](int I) {
+    return CompareObjectValues(items_[static_cast<std::size_t>(I)].Obj, Value);
+  });
 }
 
 void TkxWideStringList::Sort() {
