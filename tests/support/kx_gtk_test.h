@@ -17,8 +17,9 @@ namespace kx_test {
 // Starts GTK once and moves the real pointer out of the way of test windows, so that no real
 // crossing events mix with the synthetic ones. Only the first test process on the display moves
 // it: a move is a real motion event for whichever test window holds a grab at that moment. The
-// look and the move happen under the pointer lock, so processes starting together do not all
-// move it, and none moves it while another process's test holds the grab.
+// look and the move happen under the pointer lock, so of the processes starting together only the
+// first moves it, before any process has begun a test, and none moves it while a test that opens
+// a menu holds that lock.
 inline void StartGtk() {
   kx::Application().Initialize();
   static bool checked = false;
