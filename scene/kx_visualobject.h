@@ -18,6 +18,7 @@ namespace kx {
 
 class TkxBitmap;
 class TkxCanvas;
+class TkxEffect;
 
 KX_ENUM(TkxAlign, kaNone, kaTopLeft, kaTopRight, kaBottomLeft, kaBottomRight, kaTop, kaLeft, kaRight,
         kaBottom, kaMostLeft, kaMostRight, kaClient, kaContents, kaCenter, kaVertCenter, kaHorzCenter,
@@ -223,6 +224,8 @@ private:
   void MarginsChanged(TObject* Sender);
   void PaddingChanged(TObject* Sender);
   void StoreSize(float& Field, float Value, bool Horizontal);
+  // The bounds in scene pixels of a local rect's four corners.
+  TkxRect AbsoluteBoundsOf(const TkxRect& R);
   void AfterSizeChange();
   void PlaceChild(TkxVisualObject* C, TkxAlign A, TkxRect& R);
   void MarkEnabledStale();
@@ -264,7 +267,11 @@ private:
   bool absOpacityStale_ = true;
   TkxCanvas* canvasOverride_ = nullptr;
   bool noRepaint_ = false;
-  struct TEffectPicture;
+  // One cached picture per effect, each drawn at the effect's own place.
+  struct TEffectPicture {
+    TkxEffect* Effect = nullptr;  // compared only, never followed
+    std::unique_ptr<TkxBitmap> Bitmap;
+  };
   std::vector<TEffectPicture> effectPictures_;
 
   bool enabled_ = true;
