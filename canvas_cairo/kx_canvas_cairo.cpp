@@ -1,5 +1,6 @@
 #include "kx_canvas_cairo.h"
 
+#include <cairo.h>
 #include <glib.h>
 #include <pango/pangocairo.h>
 
