@@ -44,6 +44,7 @@ KX_IMPLEMENT_CLASS(TkxCheckBox) {
 
 KX_IMPLEMENT_CLASS(TkxPanel) {}
 KX_IMPLEMENT_CLASS(TkxToolBar) {}
+KX_IMPLEMENT_CLASS(TkxExpanderButton) {}
 KX_IMPLEMENT_CLASS(TkxHudButton) {}
 KX_IMPLEMENT_CLASS(TkxHudSpeedButton) {}
 KX_IMPLEMENT_CLASS(TkxHudCheckBox) {}

@@ -108,6 +108,11 @@ class TkxToolBar : public TkxControl {
   void Initialize() override;
 };
 
+// The toggle of an expander's header; a button styled by "ExpanderButtonStyle".
+class TkxExpanderButton : public TkxButton {
+  KX_CLASS(TkxExpanderButton, TkxButton)
+};
+
 class TkxHudButton : public TkxButton {
   KX_CLASS(TkxHudButton, TkxButton)
 };

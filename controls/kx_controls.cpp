@@ -8,19 +8,25 @@ namespace kx {
 void RegisterControlClasses() {
   RegisterDefaultStyleResource();
   RegisterObjectCategory("Popup", {&TkxPopup::StaticClassInfo(), &TkxMessagePopup::StaticClassInfo()});
+  RegisterObjectCategory("Windows", {&TkxSizeGrip::StaticClassInfo(), &TkxCloseButton::StaticClassInfo()});
   RegisterObjectCategory(
       "Controls",
       {&TkxLabel::StaticClassInfo(), &TkxButton::StaticClassInfo(), &TkxBitmapButton::StaticClassInfo(),
        &TkxSpeedButton::StaticClassInfo(), &TkxCheckBox::StaticClassInfo(), &TkxTrack::StaticClassInfo(),
-       &TkxThumb::StaticClassInfo(), &TkxScrollBar::StaticClassInfo(), &TkxTrackBar::StaticClassInfo(),
-       &TkxToolButton::StaticClassInfo(), &TkxPopupBox::StaticClassInfo(), &TkxToolBar::StaticClassInfo(),
-       &TkxListBox::StaticClassInfo(), &TkxHorzListBox::StaticClassInfo(), &TkxTextBox::StaticClassInfo()});
+       &TkxThumb::StaticClassInfo(), &TkxScrollBar::StaticClassInfo(), &TkxExpanderButton::StaticClassInfo(),
+       &TkxTrackBar::StaticClassInfo(), &TkxToolButton::StaticClassInfo(), &TkxAngleButton::StaticClassInfo(),
+       &TkxPopupBox::StaticClassInfo(), &TkxStatusBar::StaticClassInfo(), &TkxToolBar::StaticClassInfo(),
+       &TkxListBox::StaticClassInfo(), &TkxHorzListBox::StaticClassInfo()});
+  RegisterObjectCategory("Controls", {&TkxTextBox::StaticClassInfo(), &TkxNumberBox::StaticClassInfo()});
   RegisterObjectCategory("Layout", {&TkxPanel::StaticClassInfo(), &TkxScrollBox::StaticClassInfo()});
   RegisterObjectCategory(
       "HUD", {&TkxHudPanel::StaticClassInfo(), &TkxHudButton::StaticClassInfo(), &TkxHudSpeedButton::StaticClassInfo(),
-              &TkxHudTrack::StaticClassInfo(), &TkxHudTrackBar::StaticClassInfo(), &TkxHudScrollBar::StaticClassInfo(),
+              &TkxHudAngleButton::StaticClassInfo(), &TkxHudTrack::StaticClassInfo(),
+              &TkxHudTrackBar::StaticClassInfo(), &TkxHudScrollBar::StaticClassInfo(),
               &TkxHudPopupBox::StaticClassInfo(), &TkxHudLabel::StaticClassInfo(), &TkxHudCheckBox::StaticClassInfo(),
-              &TkxHudTextBox::StaticClassInfo()});
+              &TkxHudCloseButton::StaticClassInfo(), &TkxHudStatusBar::StaticClassInfo(),
+              &TkxHudSizeGrip::StaticClassInfo()});
+  RegisterObjectCategory("HUD", {&TkxHudTextBox::StaticClassInfo(), &TkxHudNumberBox::StaticClassInfo()});
   RegisterObjectCategory("Items", {&TkxListBoxItem::StaticClassInfo(), &TkxListBoxSelection::StaticClassInfo()});
   RegisterClasses<TkxScrollLayout>();
   RegisterTabControlClasses();

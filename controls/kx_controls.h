@@ -3,9 +3,11 @@
 // the platform layer comes with them.
 #include "kx_platform.h"
 
+#include "kx_angle_button.h"
 #include "kx_buttons.h"
 #include "kx_default_style.h"
 #include "kx_listbox.h"
+#include "kx_number_box.h"
 #include "kx_popups.h"
 #include "kx_popup_box.h"
 #include "kx_scrollbox.h"
@@ -13,3 +15,4 @@
 #include "kx_text_control.h"
 #include "kx_textbox.h"
 #include "kx_tracks.h"
+#include "kx_window_parts.h"

@@ -37,6 +37,8 @@ class TkxTextControl : public TkxControl {
 protected:
   // The style part "text" when it is a text object, else null.
   TkxText* TextPart();
+  // Replaces the caption without the setter's side effects (no part, no repaint).
+  void StoreText(const std::u16string& Value) { text_ = Value; }
 
 private:
   void FontFillChanged();

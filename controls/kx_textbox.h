@@ -64,6 +64,10 @@ class TkxTextBox : public TkxTextControl {
   void KillFocus() override;
   void BindStyleParts() override;
 
+protected:
+  // The flag that makes Change fire OnChange.
+  void SetModified(bool Value) { modified_ = Value; }
+
 private:
   TkxVisualObject* ContentPart();
   float ContentLeft();

@@ -59,7 +59,7 @@ TkxObject* FindBelow(TkxObject* Root, const std::string& Name) {
 // The tree to clone, in the order of the sources: an explicit name first (visual trees only)
 // in the scene's resources, the loaded default style and the live objects; then, with the
 // default style loaded if need be, the explicit and the class-derived name in the scene's
-// resources and in the default style.
+// resources and in the default style, and for a HUD class the plain class's name after them.
 TkxObject* TkxControl::FindStyleTree(bool& FromExplicitName) {
   IkxScene* scene = Scene();
   TkxResources* resources = scene ? scene->GetStyle() : nullptr;
@@ -80,6 +80,13 @@ TkxObject* TkxControl::FindStyleTree(bool& FromExplicitName) {
     if (!root) continue;
     if (TkxObject* found = FindBelow(root, resource_)) return found;
     if (TkxObject* found = FindBelow(root, classStyle)) return found;
+  }
+  // A HUD twin without an entry of its own takes the plain control's look rather than none.
+  const std::string& cls = ClassName();
+  if (cls.size() > 6 && cls.compare(3, 3, "Hud") == 0) {
+    const std::string plainStyle = classStyle.substr(3);
+    for (TkxObject* root : {sceneRoot, defaultRoot})
+      if (TkxObject* found = FindBelow(root, plainStyle)) return found;
   }
   return nullptr;
 }

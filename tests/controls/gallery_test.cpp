@@ -49,6 +49,8 @@ TEST_F(Gallery, EveryControlPaintsItsStyle) {
   label->SetText(u"Label");
   add("label", label, 80, 15);
   add("speed button", MakeRoot<TkxSpeedButton>(23, 23), 23, 23);
+  // No HUD entry of its own: it takes the plain speed button's look.
+  add("HUD speed button", MakeRoot<TkxHudSpeedButton>(23, 23), 23, 23);
   add("bitmap button", MakeRoot<TkxBitmapButton>(50, 60), 50, 60);
   add("panel", MakeRoot<TkxPanel>(100, 50), 100, 50);
   add("tool bar", MakeRoot<TkxToolBar>(200, 40), 200, 40);
