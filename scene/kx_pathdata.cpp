@@ -86,6 +86,10 @@ void TkxPathData::ArcTo(const TkxPoint& Start, const TkxPoint& Radii, const TkxP
   const double x1 = Start.X, y1 = Start.Y, x2 = End.X, y2 = End.Y;
   double rx = std::fabs(double(Radii.X));
   double ry = std::fabs(double(Radii.Y));
+  // Coordinates that are not finite give no arc; the path text never yields them.
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
+      !std::isfinite(Angle))
+    return;
   // An arc that ends where it starts adds nothing; one without a radius is a straight line.
   if (x1 == x2 && y1 == y2) return;
   if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry)) {
@@ -130,17 +134,22 @@ void TkxPathData::ArcTo(const TkxPoint& Start, const TkxPoint& Radii, const TkxP
   dtheta = std::clamp(dtheta, -twoPi, twoPi);
   if (std::fabs(dtheta) < 1e-10) return;
 
+  if (!std::isfinite(theta1) || !std::isfinite(dtheta)) {
+    LineTo(End);
+    return;
+  }
+
+  // At most four quarter turns plus the remainder: the count is fixed before the loop so that no
+  // exit depends on comparing a computed angle.
   const std::size_t first = points_.size();
   const double quarter = dtheta < 0 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
   double done = 0;
   double a = theta1;
-  for (;;) {
+  for (int piece = 0; piece < 5; ++piece) {
     double s = quarter;
-    bool last = false;
-    if (std::fabs(dtheta - (done + s)) < 0.01 || std::fabs(done + s) > std::fabs(dtheta)) {
-      s = dtheta - done;
-      last = true;
-    }
+    bool last = piece == 4;
+    if (std::fabs(dtheta - (done + s)) < 0.01 || std::fabs(done + s) > std::fabs(dtheta)) last = true;
+    if (last) s = dtheta - done;
     if (std::fabs(s) >= 1e-10) {
       const double x0 = std::cos(s / 2), y0 = std::sin(s / 2);
       const double tx = (1 - x0) * 4 / 3;
@@ -273,7 +282,13 @@ public:
       else
         break;
     }
-    return DotTextToFloat(text_.substr(start, pos_ - start));
+    const float v = DotTextToFloat(text_.substr(start, pos_ - start));
+    // A number beyond the float range is bad text: the letter fails and reading stops here.
+    if (!std::isfinite(v)) {
+      pos_ = start;
+      throw EConvertError("Number out of range in path text");
+    }
+    return v;
   }
 
   TkxPoint Point() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,38 @@ TEST(PathText, MalformedTextEndsTheReadingCleanly) {
   thin.Flatten(poly, 1);
   EXPECT_LE(poly.size(), 5000u);
   EXPECT_EQ(poly.back(), (TkxPoint{3000000, 0}));
+}
+
+// Numbers beyond the float range end the reading as bad text does; before they did, an arc from
+// an infinite start point added curves until memory ran out.
+TEST(PathText, NumbersBeyondTheFloatRangeEndTheReading) {
+  const std::string huge(45, '9');
+  struct Case {
+    std::string Text;
+    std::vector<TkxPathPoint> Expected;
+  };
+  const Case cases[] = {
+      {"M " + huge + ",0 A 1,1 0 1,1 0,0", {}},
+      {"M 1,2 L -" + huge + ",3 L 4,5", {{M, {1, 2}}}},
+      {"M 1,2 A 1,1 0 1,1 " + huge + ",0 L 4,5", {{M, {1, 2}}}},
+      {"M 1,2 A " + huge + ",1 0 1,1 3,0", {{M, {1, 2}}}},
+      {"M 1,2 h " + huge + " L 4,5", {{M, {1, 2}}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Parse(c.Text), c.Expected) << c.Text;
+}
+
+TEST(PathData, ArcsFromPointsThatAreNotNumbersAddABoundedPath) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const TkxPoint points[] = {{inf, 0}, {0, -inf}, {nan, 0}, {1, nan}};
+  for (const TkxPoint& start : points) {
+    TkxPathData p;
+    p.ArcTo(start, {1, 1}, {0, 0}, true, true, 0);
+    p.ArcTo({0, 0}, {1, 1}, start, false, true, 0);
+    EXPECT_LE(p.Count(), 2 * 15u);
+  }
+  TkxPathData p;
+  p.ArcTo({0, 0}, {1, 1}, {1, 1}, true, true, nan);
+  EXPECT_LE(p.Count(), 15u);
 }
 
 TEST(PathText, WritesAndReadsBack) {
