@@ -116,7 +116,9 @@ int TComponent::ComponentIndex() const {
 void TComponent::SetName(const std::string& NewName) {
   if (NewName == name_) return;
   if (!NewName.empty() && !IsValidIdent(NewName))
-    throw EComponentError("'" + NewName + "' is not a valid component name");
+    throw EComponentError("'" + NewName.substr(0, 64) + "' is not a valid component name");
+  if (NewName.size() > kMaxComponentNameLength)
+    throw EComponentError("Name too long for a component: " + NewName.substr(0, 64) + "...");
   if (owner_) owner_->ValidateRename(this, name_, NewName);
   SetReference(false);
   name_ = NewName;

@@ -182,5 +182,8 @@ private:
 };
 
 bool IsValidIdent(std::string_view Name);
+// The longest name a component stream holds; SetName refuses longer ones, so every name a
+// component has can be written.
+inline constexpr std::size_t kMaxComponentNameLength = 255;
 
 }  // namespace kx

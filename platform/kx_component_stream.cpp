@@ -199,6 +199,7 @@ private:
       case TValueType::vaBinary: {
         static const char hex[] = "0123456789ABCDEF";
         const std::uint32_t len = U32();
+        if (len > kMaxBinaryPropertySize) Fail("binary value larger than 64 MiB");
         const std::uint8_t* p = Bytes(len);
         out_ += '{';
         for (std::uint32_t i = 0; i < len; ++i) {
@@ -445,7 +446,7 @@ private:
     for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   }
   void ShortStr(const std::string& s) {
-    if (s.size() > 255) Fail("name too long");
+    if (s.size() > kMaxComponentNameLength) Fail("name too long");
     out_.push_back(static_cast<std::uint8_t>(s.size()));
     out_.insert(out_.end(), s.begin(), s.end());
   }
@@ -500,7 +501,8 @@ private:
   }
 
   void Property(int Level) {
-    ShortStr(ExpectIdent());
+    property_ = ExpectIdent();
+    ShortStr(property_);
     Expect('=');
     Value(Level);
   }
@@ -597,6 +599,8 @@ private:
         if (high < 0) {
           high = v;
         } else {
+          // Refused while reading, so that a huge value never reaches memory.
+          if (count >= kMaxBinaryPropertySize) Fail("binary property " + property_ + " is larger than 64 MiB");
           out_.push_back(static_cast<std::uint8_t>(high * 16 + v));
           high = -1;
           ++count;
@@ -635,6 +639,7 @@ private:
   std::string text_;
   std::vector<std::uint32_t> units_;
   bool wide_ = false;
+  std::string property_;  // the property whose value is being read
   std::vector<std::uint8_t> out_;
 };
 

@@ -21,6 +21,8 @@ KX_DECLARE_EXCEPTION(EConvertError, Exception)
 KX_DECLARE_EXCEPTION(EStreamError, Exception)
 KX_DECLARE_EXCEPTION(EReadError, EStreamError)
 KX_DECLARE_EXCEPTION(EWriteError, EStreamError)
+// A stream beyond one of the reader's bounds: the read fails, whatever its error hook says.
+KX_DECLARE_EXCEPTION(EReadLimitError, EReadError)
 KX_DECLARE_EXCEPTION(EFOpenError, EStreamError)
 KX_DECLARE_EXCEPTION(EFCreateError, EStreamError)
 KX_DECLARE_EXCEPTION(EClassNotFound, Exception)

@@ -26,6 +26,8 @@ using TStreamProc = std::function<void(TStream&)>;
 
 // Limits on what a reader accepts from outside data.
 constexpr int kMaxStreamNesting = 128;  // components inside components, lists inside values
+// The largest binary property a stream may carry (a picture, a path, a nested tree).
+constexpr std::uint32_t kMaxBinaryPropertySize = 64u << 20;
 
 // What DefineProperties is given. A defined property reads or writes exactly one value (a list
 // counts as one).

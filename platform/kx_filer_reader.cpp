@@ -336,6 +336,7 @@ void TReader::DefineBinaryProperty(const std::string& Name, const TStreamProc& R
   definedDone_ = true;
   if (ReadValue() != TValueType::vaBinary) throw EReadError("Invalid property value: binary data was expected");
   const std::uint32_t n = ReadU32();
+  if (n > kMaxBinaryPropertySize) throw EReadLimitError("Binary property " + Name + " is larger than 64 MiB");
   const std::uint8_t* p = ReadBytes(n);
   if (!ReadData) return;
   TMemoryStream data;
@@ -379,6 +380,10 @@ void TReader::ReadProperty(TPersistent* Instance, int Depth) {
       definedName_.clear();
       if (!definedDone_) throw EReadError("Property " + path + " does not exist");
     }
+  } catch (const EReadLimitError&) {
+    definedName_.clear();
+    depth_ = savedDepth;
+    throw;
   } catch (const Exception& e) {
     definedName_.clear();
     depth_ = savedDepth;
@@ -424,7 +429,13 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop, int De
     }
     case TPropKind::pkSet: return Prop.SetOrd(Instance, static_cast<std::int64_t>(ReadSetBits(Prop.EnumInfo())));
     case TPropKind::pkFloat: return Prop.SetFloat(Instance, ReadFloat());
-    case TPropKind::pkString: return Prop.SetStr(Instance, ReadString());
+    case TPropKind::pkString: {
+      std::string s = ReadString();
+      // A name the writer could not write back fails the read, as a long header name cannot occur.
+      if (s.size() > kMaxComponentNameLength && SameText(Prop.Name(), "Name") && dynamic_cast<TComponent*>(Instance))
+        throw EReadLimitError("Name too long for a component stream: " + s.substr(0, 64) + "...");
+      return Prop.SetStr(Instance, s);
+    }
     case TPropKind::pkWString: return Prop.SetWStr(Instance, ReadWideString());
     case TPropKind::pkCollection: {
       auto* coll = dynamic_cast<TCollection*>(Prop.GetObject(Instance));

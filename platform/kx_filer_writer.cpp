@@ -65,7 +65,8 @@ void TWriter::WriteU32(std::uint32_t V) {
 }
 
 void TWriter::WriteShortStr(std::string_view S) {
-  if (S.size() > 255) throw EWriteError("Name too long for a component stream: " + std::string(S.substr(0, 64)));
+  if (S.size() > kMaxComponentNameLength)
+    throw EWriteError("Name too long for a component stream: " + std::string(S.substr(0, 64)));
   WriteByte(static_cast<std::uint8_t>(S.size()));
   WriteBytes(S.data(), S.size());
 }
@@ -160,6 +161,8 @@ void TWriter::DefineBinaryProperty(const std::string& Name, const TStreamProc& R
   if (!HasData || !WriteData) return;
   TMemoryStream data;
   WriteData(data);
+  if (data.Bytes().size() > kMaxBinaryPropertySize)
+    throw EWriteError("Binary property " + Name + " is larger than the 64 MiB a stream may carry");
   WritePropName(Name);
   WriteBinary(data.Memory(), data.Bytes().size());
 }

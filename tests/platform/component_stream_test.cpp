@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -473,6 +474,83 @@ TEST_F(ComponentStream, MalformedTextFails) {
     EXPECT_THROW(ObjectTextToBinary(in, out), EReadError) << text.substr(0, 60);
     EXPECT_EQ(ReadTree(nullptr, text, false, true), nullptr) << text.substr(0, 60);
   }
+}
+
+// A name the writer would refuse is refused on reading, with or without the error hook, so that
+// no tree read from outside fails later when it is cloned or written.
+TEST_F(ComponentStream, NamesTooLongToWriteFailTheRead) {
+  const std::string longest(kMaxComponentNameLength, 'n');
+  const std::string tooLong(kMaxComponentNameLength + 1, 'n');
+  for (bool ignoreErrors : {false, true}) {
+    LastError.clear();
+    EXPECT_EQ(ReadTree(nullptr, "object TTestNode\n  Name = '" + tooLong + "'\nend\n", false, ignoreErrors), nullptr);
+    EXPECT_NE(LastError.find("Name too long"), std::string::npos) << LastError;
+    EXPECT_EQ(ReadTree(nullptr, "object TTestNode\n  object TTestNode\n    Name = '" + tooLong + "'\n  end\nend\n", false,
+                       ignoreErrors),
+              nullptr);
+  }
+  TOwnedPtr<TComponent> ok(ReadTree(nullptr, "object TTestNode\n  Name = '" + longest + "'\nend\n", false, false));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->Name(), longest);
+  EXPECT_NE(TextOf(ok.get()).find(longest), std::string::npos);
+
+  auto node = CreateUnique<TTestNode>();
+  EXPECT_THROW(node->SetName(tooLong), EComponentError);
+  EXPECT_EQ(node->Name(), "");
+}
+
+// A binary property above the bound fails the read and names the property, also under the hook
+// that skips other bad values; the writer refuses to write one.
+TEST_F(ComponentStream, BinaryPropertiesAboveTheBoundFailTheRead) {
+  auto node = CreateUnique<TTestNode>();
+  node->Data.assign(16, 0xAB);
+  TMemoryStream small;
+  WriteComponentBinary(small, node.get());
+  std::vector<std::uint8_t> bin = small.Bytes();
+  const std::uint8_t header[] = {4, 'D', 'a', 't', 'a', std::uint8_t(TValueType::vaBinary), 16, 0, 0, 0};
+  const auto at = std::search(bin.begin(), bin.end(), std::begin(header), std::end(header));
+  ASSERT_NE(at, bin.end());
+  const std::size_t lenAt = std::size_t(at - bin.begin()) + 6, dataAt = lenAt + 4;
+  const std::uint32_t big = kMaxBinaryPropertySize + 1;
+  for (int i = 0; i < 4; ++i) bin[lenAt + i] = std::uint8_t(big >> (8 * i));
+  bin.insert(bin.begin() + std::ptrdiff_t(dataAt), big - 16, 0xCD);
+  for (bool ignoreErrors : {false, true}) {
+    TMemoryStream s;
+    s.WriteBuffer(bin.data(), bin.size());
+    s.SetPosition(0);
+    auto target = CreateUnique<TTestNode>();
+    TReader r(s);
+    if (ignoreErrors) r.OnError = [](TReader&, const std::string&, bool& handled) { handled = true; };
+    try {
+      r.ReadRootComponent(target.get());
+      ADD_FAILURE() << "read a binary property above the bound";
+    } catch (const EReadError& e) {
+      EXPECT_NE(std::string(e.what()).find("Data"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(target->Data.empty());
+  }
+  TMemoryStream s;
+  s.WriteBuffer(bin.data(), bin.size());
+  s.SetPosition(0);
+  TStringStream text;
+  EXPECT_THROW(ObjectBinaryToText(s, text), EReadError);
+
+  // The text form is refused while it is read, before the value is held in memory.
+  std::string hex = "object TTestNode\n  Data = {";
+  hex.append(std::size_t{2} * (kMaxBinaryPropertySize + 1), 'A');
+  hex += "}\nend\n";
+  TStringStream in(hex);
+  TMemoryStream out;
+  try {
+    ObjectTextToBinary(in, out);
+    ADD_FAILURE() << "converted a binary property above the bound";
+  } catch (const EReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("Data"), std::string::npos) << e.what();
+  }
+
+  node->Data.assign(kMaxBinaryPropertySize + 1, 0);
+  TMemoryStream written;
+  EXPECT_THROW(WriteComponentBinary(written, node.get()), EWriteError);
 }
 
 TEST_F(ComponentStream, TruncatedOrCorruptBinaryFailsAndFreesWhatItBuilt) {
