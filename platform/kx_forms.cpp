@@ -312,6 +312,27 @@ TModalResult TCustomForm::ShowModal() {
   TModalState state;
   modalState_ = &state;
   modalResult_ = mrNone;
+  // Ends the modal state on every way out: a handler that throws leaves the form hidden and able
+  // to be shown modally again, and its destructor never sees the finished loop's state.
+  struct TModalEnd {
+    TCustomForm& Form;
+    TModalState& State;
+    bool Done = false;
+    void Finish() {
+      Done = true;
+      if (State.Destroyed) return;
+      Form.modalState_ = nullptr;
+      Form.Hide();
+    }
+    ~TModalEnd() {
+      if (Done) return;
+      try {
+        Finish();
+      } catch (...) {
+        // The exception that ends the loop is the one the caller sees.
+      }
+    }
+  } modalEnd{*this, state};
 
   // The other windows stop taking input while this one is modal. No grab: a grab would also
   // freeze windows that must keep running (popups, the animation of other windows).
@@ -356,8 +377,7 @@ TModalResult TCustomForm::ShowModal() {
     Application().HandleMessage();
   }
   const TModalResult result = modalResult_;
-  modalState_ = nullptr;
-  Hide();
+  modalEnd.Finish();
   if (action == TCloseAction::caFree) Release();
   return result;
 }

@@ -372,6 +372,26 @@ TEST_F(ModalTest, TerminatingTheApplicationCancels) {
   EXPECT_FALSE(kx::Application().Terminated());
 }
 
+// A close handler that throws ends the modal loop with its exception: the form is hidden and no
+// longer modal, so it can be shown modally again and freed safely.
+TEST_F(ModalTest, AThrowingCloseHandlerEndsTheModalStateToo) {
+  for (int handler = 0; handler < 2; ++handler) {
+    if (handler == 0)
+      Dialog->OnCloseQuery = [](kx::TObject*, bool&) { throw kx::EInvalidOperation("query failed"); };
+    else
+      Dialog->OnClose = [](kx::TObject*, TCloseAction&) { throw kx::EInvalidOperation("close failed"); };
+    Timer->SetOnTimer([&](kx::TObject*) { Dialog->SetModalResult(kx::mrOk); });
+    EXPECT_THROW(Dialog->ShowModal(), kx::EInvalidOperation) << handler;
+    EXPECT_FALSE(Dialog->Visible()) << handler;
+    EXPECT_FALSE(Dialog->Modal()) << handler;
+    EXPECT_TRUE(gtk_widget_is_sensitive(Other->Handle())) << handler;
+    Dialog->OnCloseQuery.Clear();
+    Dialog->OnClose.Clear();
+    EXPECT_EQ(Dialog->ShowModal(), kx::mrOk) << handler;
+  }
+  Alive->Free();
+}
+
 TEST_F(ModalTest, AVisibleFormCannotBeShownModally) {
   Dialog->Show();
   EXPECT_THROW(Dialog->ShowModal(), kx::EInvalidOperation);
