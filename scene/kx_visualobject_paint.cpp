@@ -155,9 +155,17 @@ void TkxVisualObject::PaintSubtree() {
   IkxScene* scene = Scene();
   if (!scene || ChildCount() == 0) return;
   const bool design = scene->IsDesignTime();
-  for (int i = 0; i < ChildCount(); ++i) {
-    TkxVisualObject* c = ChildAt(i)->AsVisual();
-    if (!c) continue;
+  // Painted over a snapshot of weak references: a paint handler may free or add children, or
+  // free this object, and every call into a child is followed by a check that both still live.
+  const TWeakRef<TkxVisualObject> self(this);
+  std::vector<TWeakRef<TkxVisualObject>> children;
+  children.reserve(std::size_t(ChildCount()));
+  for (int i = 0; i < ChildCount(); ++i)
+    if (TkxVisualObject* v = ChildAt(i)->AsVisual()) children.emplace_back(v);
+  for (const TWeakRef<TkxVisualObject>& ref : children) {
+    if (!self) return;
+    TkxVisualObject* c = ref.Get();
+    if (!c || c->Parent() != this) continue;
     if (!c->visible_ && !(design && !c->locked_)) continue;
     if (design && c->designHide_) continue;
     c->SetScene(scene);
@@ -179,8 +187,10 @@ void TkxVisualObject::PaintSubtree() {
     }
     canvas->SetMatrix(c->GetAbsoluteMatrix());
     c->BeforePaint();
+    if (!ref) continue;
     // Effects beneath the object, then the object, then effects over it.
     c->PaintEffectCache(false);
+    if (!ref) continue;
     canvas->SetMatrix(c->GetAbsoluteMatrix());
     if (!c->HasReplacingEffect()) {
       TkxVisualObject* hole = nullptr;
@@ -194,13 +204,17 @@ void TkxVisualObject::PaintSubtree() {
       } else {
         c->Paint();
       }
+      if (!ref) continue;
       c->PaintSubtree();
+      if (!ref) continue;
       if (c->OnPaint) {
         canvas->SetMatrix(c->GetAbsoluteMatrix());
         c->OnPaint(c, canvas, c->GetLocalRect());
+        if (!ref) continue;
       }
     }
     c->AfterPaint();
+    if (!ref) continue;
     if (c->isDragOver_ && !c->dragDisableHighlight_) {
       TkxCanvasSaveState state(*canvas);
       TkxRect r = c->GetLocalRect();

@@ -261,6 +261,46 @@ TEST_F(PaintTest, PaintToFitsTheObjectIntoARectAndPutsEverythingBack) {
   EXPECT_EQ(o->LocalToAbsolute(PointOf(25, 12.5f)), PointOf(30 + 50, 40 + 25));
 }
 
+// Frees another object the first time it is painted, as a paint handler may.
+class TFreeingBox : public TFillBox {
+public:
+  TWeakRef<TkxObject> victim;
+  void Paint() override {
+    TFillBox::Paint();
+    TkxObject* v = victim.Get();
+    victim = TWeakRef<TkxObject>();
+    if (v) v->Free();  // may free this object too: nothing of it is touched afterwards
+  }
+};
+
+// Painting goes on with what still lives when a paint frees its own parent, a later sibling of
+// that parent or a later sibling of its own, and never touches what was freed.
+TEST_F(PaintTest, APaintThatFreesObjectsLeavesTheRestPainted) {
+  for (int victim = 0; victim < 3; ++victim) {
+    TFillBox* root = MakeRoot<TFillBox>(200, 200);
+    root->color = 0;
+    TFillBox* parent = Box(root, 0, 0, 100, 100, 0xFF0000FF);
+    auto* painter = Make<TFreeingBox>(parent);
+    painter->SetBounds(0, 0, 50, 50);
+    painter->color = 0xFF00FF00;
+    TFillBox* ownSibling = Box(parent, 50, 50, 50, 50, 0xFFFF0000);
+    TFillBox* parentSibling = Box(root, 100, 100, 100, 100, 0xFFFFFF00);
+    TFillBox* last = Box(root, 150, 0, 50, 50, 0xFF00FFFF);
+    TkxObject* const victims[] = {parent, parentSibling, ownSibling};
+    const TWeakRef<TkxObject> freed(victims[victim]);
+    painter->victim = freed;
+    scene->PaintAll();
+    EXPECT_FALSE(freed) << victim;
+    EXPECT_EQ(scene->PixelAt(10, 10), 0xFF00FF00u) << victim;
+    EXPECT_EQ(last->paints, 1) << victim << ": a later child of the root is still painted";
+    EXPECT_EQ(scene->PixelAt(175, 25), 0xFF00FFFFu) << victim;
+    scene->PaintAll();
+    EXPECT_EQ(last->paints, 2) << victim;
+    scene->RemoveObject(root);
+    root->Free();
+  }
+}
+
 TEST_F(PaintTest, TheDragHighlightFramesAnObjectUnderADrag) {
   TFillBox* root = MakeRoot<TFillBox>(200, 200);
   root->color = 0;
