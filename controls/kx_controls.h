@@ -6,6 +6,7 @@
 #include "kx_angle_button.h"
 #include "kx_buttons.h"
 #include "kx_default_style.h"
+#include "kx_expander.h"
 #include "kx_listbox.h"
 #include "kx_number_box.h"
 #include "kx_popups.h"
