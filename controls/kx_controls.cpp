@@ -8,15 +8,16 @@ namespace kx {
 void RegisterControlClasses() {
   RegisterDefaultStyleResource();
   RegisterObjectCategory("Popup", {&TkxPopup::StaticClassInfo(), &TkxMessagePopup::StaticClassInfo()});
-  RegisterObjectCategory("Windows", {&TkxSizeGrip::StaticClassInfo(), &TkxCloseButton::StaticClassInfo()});
+  RegisterObjectCategory("Windows", {&TkxBackground::StaticClassInfo(), &TkxSizeGrip::StaticClassInfo(),
+                                     &TkxCloseButton::StaticClassInfo()});
   RegisterObjectCategory(
       "Controls",
       {&TkxLabel::StaticClassInfo(), &TkxButton::StaticClassInfo(), &TkxBitmapButton::StaticClassInfo(),
        &TkxSpeedButton::StaticClassInfo(), &TkxCheckBox::StaticClassInfo(), &TkxTrack::StaticClassInfo(),
-       &TkxThumb::StaticClassInfo(), &TkxScrollBar::StaticClassInfo(), &TkxExpanderButton::StaticClassInfo(),
+       &TkxThumb::StaticClassInfo(), &TkxScrollBar::StaticClassInfo(), &TkxExpanderButton::StaticClassInfo(), &TkxExpander::StaticClassInfo(),
        &TkxTrackBar::StaticClassInfo(), &TkxToolButton::StaticClassInfo(), &TkxAngleButton::StaticClassInfo(),
        &TkxPopupBox::StaticClassInfo(), &TkxStatusBar::StaticClassInfo(), &TkxToolBar::StaticClassInfo(),
-       &TkxListBox::StaticClassInfo(), &TkxHorzListBox::StaticClassInfo()});
+       &TkxListBox::StaticClassInfo(), &TkxListBoxSelection::StaticClassInfo(), &TkxHorzListBox::StaticClassInfo()});
   RegisterObjectCategory("Controls", {&TkxTextBox::StaticClassInfo(), &TkxNumberBox::StaticClassInfo()});
   RegisterObjectCategory("Layout", {&TkxPanel::StaticClassInfo(), &TkxScrollBox::StaticClassInfo()});
   RegisterObjectCategory(
@@ -27,7 +28,7 @@ void RegisterControlClasses() {
               &TkxHudCloseButton::StaticClassInfo(), &TkxHudStatusBar::StaticClassInfo(),
               &TkxHudSizeGrip::StaticClassInfo()});
   RegisterObjectCategory("HUD", {&TkxHudTextBox::StaticClassInfo(), &TkxHudNumberBox::StaticClassInfo()});
-  RegisterObjectCategory("Items", {&TkxListBoxItem::StaticClassInfo(), &TkxListBoxSelection::StaticClassInfo()});
+  RegisterObjectCategory("Items", {&TkxListBoxItem::StaticClassInfo()});
   RegisterClasses<TkxScrollLayout>();
   RegisterTabControlClasses();
 }

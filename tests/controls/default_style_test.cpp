@@ -1,13 +1,17 @@
-// The built-in default style: it reads strictly (no property or component skipped), its names
-// resolve in either letter case, every part a control looks up exists with the class it is
-// cast to, every animation's property path resolves and every trigger names a published
-// Boolean of the control that fires it.
+// The built-in default style: it reads strictly (no property or component skipped), all its
+// styles come in their order and resolve in either letter case, every part a control looks up
+// exists with the class it is cast to, every animation's property path resolves, every trigger
+// names a published Boolean of the control that fires it, the styles that carry a picture hold
+// one, and every registered control finds a style in it.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "kx_class_registry.h"
 #include "kx_controls_fixture.h"
+#include "kx_image.h"
 #include "kx_shapes.h"
 #include "kx_style_check.h"
 
@@ -19,7 +23,7 @@ struct StrictRead : StrictStyleRead {
   StrictRead() : StrictStyleRead("default", "KXSTYLE") {}
 };
 
-const std::vector<StyleEntry>& Entries() { return ControlStyleEntries(); }
+const std::vector<StyleEntry>& Entries() { return DefaultStyleEntries(); }
 
 using DefaultStyleTest = StyledTest;
 
@@ -30,25 +34,19 @@ TEST_F(DefaultStyleTest, ReadsWithNothingSkipped) {
   EXPECT_EQ(s.root->ClassName(), "TkxBackground");
 }
 
-TEST_F(DefaultStyleTest, EntriesComeInOrderAndResolveInAnyCase) {
+TEST_F(DefaultStyleTest, AllStylesComeInOrderAndResolveInAnyCase) {
   StrictRead s;
   ASSERT_NE(s.root, nullptr);
-  const std::vector<std::string> names = TopLevelStyleNames(s.root);
   std::vector<std::string> expected;
   for (const StyleEntry& e : Entries()) expected.push_back(e.name);
-  EXPECT_EQ(names, expected);
+  ASSERT_EQ(expected.size(), 101u);
+  EXPECT_EQ(TopLevelStyleNames(s.root), expected);
   for (const StyleEntry& e : Entries()) {
-    std::string upper = e.name;
+    std::string upper = e.name, lower = e.name;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(FindStyleByName(s.root, upper), nullptr) << upper;
-    // The name a control forms from its class name finds the entry of its own class.
-    const TClassInfo* cls = GetClass(e.control);
-    ASSERT_NE(cls, nullptr) << e.control;
-  }
-  for (const char* cls : {"TkxButton", "TkxHudButton", "TkxCheckBox", "TkxTrack", "TkxScrollBar", "TkxListBox",
-                          "TkxTextBox", "TkxPopupBox", "TkxLabel", "TkxHudCheckBox", "TkxThumb", "TkxListBoxItem"}) {
-    const std::string derived = std::string(cls).substr(3) + "style";
-    EXPECT_NE(FindStyleByName(s.root, derived), nullptr) << derived;
+    EXPECT_NE(FindStyleByName(s.root, lower), nullptr) << lower;
   }
 }
 
@@ -62,6 +60,118 @@ TEST_F(DefaultStyleTest, AnimationsResolveAndTriggersNameBooleans) {
   StrictRead s;
   ASSERT_NE(s.root, nullptr);
   ExpectAnimationsResolveAndTriggersNameBooleans(s.root, Entries());
+}
+
+// The image that carries a style's picture: the root itself or its one image descendant.
+TkxImage* PictureOf(TkxObject* Style, const char* Part) {
+  if (auto* img = dynamic_cast<TkxImage*>(Style)) return img;
+  if (Part) return dynamic_cast<TkxImage*>(Style->FindStylePart(Part));
+  for (int i = 0; i < Style->ChildCount(); ++i)
+    if (TkxImage* img = PictureOf(Style->ChildAt(i), nullptr)) return img;
+  return nullptr;
+}
+
+bool AnyPixelShows(TkxBitmap& B) {
+  for (int i = 0; i < B.Width() * B.Height(); ++i)
+    if (B.Bits()[i] >> 24) return true;
+  return false;
+}
+
+TEST_F(DefaultStyleTest, PicturedStylesHoldTheirPictures) {
+  StrictRead s;
+  ASSERT_NE(s.root, nullptr);
+  struct {
+    const char* style;
+    const char* part;
+    int minSize;  // 1: an empty placeholder for the button's own bitmap
+  } const cases[] = {
+      {"toolbuttonstyle", "image", 1},     {"bitmapbuttonstyle", "image", 1}, {"sizegripstyle", nullptr, 8},
+      {"iphonebuttonstyle", "image", 16},  {"hudwindowstyle", "shadow", 32}, {"hudSizeGripStyle", nullptr, 8},
+      {"iconconfirmation", nullptr, 32},   {"iconinformation", nullptr, 32}, {"iconwarning", nullptr, 32},
+      {"iconerror", nullptr, 32},
+  };
+  for (const auto& c : cases) {
+    TkxObject* style = FindStyleByName(s.root, c.style);
+    ASSERT_NE(style, nullptr) << c.style;
+    TkxImage* img = PictureOf(style, c.part);
+    ASSERT_NE(img, nullptr) << c.style << " has no image";
+    TkxBitmap& b = *img->Bitmap();
+    if (c.minSize == 1) {
+      EXPECT_EQ(b.Width(), 1) << c.style;
+      EXPECT_EQ(b.Height(), 1) << c.style;
+      continue;
+    }
+    EXPECT_GE(b.Width(), c.minSize) << c.style;
+    EXPECT_GE(b.Height(), c.minSize) << c.style;
+    EXPECT_TRUE(AnyPixelShows(b)) << c.style << " has a blank picture";
+  }
+}
+
+// Every control class registered in a category, put into a scene, takes a style from the default
+// style, except the controls that draw themselves and the plain control and scroll box, which
+// have no look of their own.
+TEST_F(DefaultStyleTest, EveryRegisteredControlFindsAStyle) {
+  const std::set<std::string> drawsItself = {"TkxPopup", "TkxBitmapStateButton", "TkxAniIndicator", "TkxControl",
+                                             "TkxScrollBox"};
+  std::set<std::string> seen;
+  int tried = 0;
+  for (const TClassCategoryEntry& e : ClassCategories()) {
+    const std::string name = e.Class->Name();
+    if (!e.Class->InheritsFrom(TkxControl::StaticClassInfo()) || drawsItself.count(name) || !seen.insert(name).second)
+      continue;
+    auto* o = dynamic_cast<TkxControl*>(e.Class->CreateComponent(scene));
+    ASSERT_NE(o, nullptr) << name;
+    scene->AddObject(o);
+    o->ApplyStyle();
+    EXPECT_NE(o->StyleObject(), nullptr) << name << " finds no style (looked for \""
+                                         << (o->Resource().empty() ? o->ClassStyleName() : o->Resource()) << "\")";
+    o->Free();
+    ++tried;
+  }
+  EXPECT_GT(tried, 40);
+}
+
+// The categories this unit registers hold the classes built so far, each once.
+TEST_F(DefaultStyleTest, CategoriesHoldTheirClassesOnce) {
+  struct {
+    const char* category;
+    std::vector<const char*> classes;
+  } const cases[] = {
+      {"Popup", {"TkxPopup", "TkxMessagePopup"}},
+      {"Windows", {"TkxBackground", "TkxWindow", "TkxLayerWindow", "TkxSizeGrip", "TkxCloseButton"}},
+      {"Controls",
+       {"TkxLabel", "TkxValueLabel", "TkxButton", "TkxBitmapButton", "TkxPathButton", "TkxSpeedButton",
+        "TkxCheckBox", "TkxRadioButton", "TkxGroupBox", "TkxProgressBar", "TkxTrack", "TkxThumb", "TkxScrollBar",
+        "TkxAniIndicator", "TkxExpanderButton", "TkxExpander", "TkxTrackBar", "TkxToolButton", "TkxToolPathButton",
+        "TkxAngleButton", "TkxPopupBox", "TkxSplitter", "TkxStatusBar", "TkxToolBar", "TkxBitmapStateButton",
+        "TkxListBox", "TkxListBoxSelection", "TkxComboBox", "TkxStringListBox", "TkxStringComboBox",
+        "TkxHorzListBox"}},
+      {"Layout", {"TkxPanel"}},
+      {"Items", {"TkxListBoxItem"}},
+      {"HUD",
+       {"TkxHudPanel", "TkxHudWindow", "TkxHudButton", "TkxHudSpeedButton", "TkxHudAngleButton", "TkxHudTrack",
+        "TkxHudTrackBar", "TkxHudScrollBar", "TkxHudPopupBox", "TkxHudLabel", "TkxHudCheckBox",
+        "TkxHudRadioButton", "TkxHudGroupBox", "TkxHudCloseButton", "TkxHudStatusBar", "TkxHudSizeGrip",
+        "TkxHudListBox", "TkxHudHorzListBox", "TkxHudComboBox", "TkxHudStringListBox", "TkxHudStringComboBox"}},
+  };
+  for (const auto& c : cases) {
+    for (const char* cls : c.classes) {
+      const TClassInfo* info = GetClass(cls);
+      if (!info) continue;  // not built yet
+      int n = 0;
+      for (const TClassCategoryEntry& e : ClassCategories())
+        if (e.Category == c.category && e.Class == info) ++n;
+      EXPECT_EQ(n, 1) << cls << " under \"" << c.category << "\"";
+    }
+  }
+  // "Windows" holds exactly its own classes.
+  std::set<std::string> windows;
+  for (const TClassCategoryEntry& e : ClassCategories())
+    if (e.Category == "Windows") windows.insert(e.Class->Name());
+  std::set<std::string> expected;
+  for (const char* cls : cases[1].classes)
+    if (GetClass(cls)) expected.insert(cls);
+  EXPECT_EQ(windows, expected);
 }
 
 }  // namespace

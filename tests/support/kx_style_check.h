@@ -138,6 +138,111 @@ inline const std::vector<StyleEntry>& ControlStyleEntries() {
   return entries;
 }
 
+// The styles of the built-in default style beyond those the program's skin also holds, with the
+// class that selects each one (a class that does not exist yet only skips the trigger check).
+// The expander button's triggers are matched against the expander's properties.
+inline const std::vector<StyleEntry>& FurtherDefaultStyleEntries() {
+  static const std::vector<StyleEntry> entries = {
+      {"toolpathbuttonstyle", "TkxToolPathButton", {{"text", "TkxText"}, {"pathowner", "TkxLayout"}, {"path", "TkxPath"}}},
+      {"statusbarstyle", "TkxStatusBar", {{"sizegrip", "TkxSizeGrip"}}},
+      {"hudstatusbarstyle", "TkxHudStatusBar", {{"sizegrip", "TkxSizeGrip"}}},
+      {"expanderstyle", "TkxExpander", {{"text", "TkxText"}}},
+      {"groupboxstyle", "TkxGroupBox", {{"background", "TkxRectangle"}, {"text", "TkxText"}}},
+      {"hudgroupboxstyle", "TkxHudGroupBox", {{"background", "TkxRectangle"}, {"text", "TkxText"}}},
+      {"pathbuttonstyle", "TkxPathButton", {{"background", "TkxRectangle"}, {"text", "TkxText"}, {"pathowner", "TkxLayout"}, {"path", "TkxPath"}}},
+      {"anglebuttonstyle", "TkxAngleButton", {{"background", "TkxEllipse"}, {"tick", "TkxLayout"}, {"text", "TkxText"}, {"tracktext", "TkxText"}}},
+      {"hudanglebuttonstyle", "TkxHudAngleButton", {{"background", "TkxEllipse"}, {"tick", "TkxLayout"}}},
+      {"splitterstyle", "TkxSplitter", {{"background", "TkxEllipse"}}},
+      {"numberboxstyle", "TkxNumberBox", {{"background", "TkxRectangle"}, {"foreground", "TkxBrushObject"}, {"content", "TkxContent"}}},
+      {"hudnumberboxstyle", "TkxHudNumberBox", {{"background", "TkxRectangle"}, {"foreground", "TkxBrushObject"}, {"content", "TkxContent"}}},
+      {"inspectoreditstyle", "TkxTextBox", {{"background", "TkxRectangle"}, {"foreground", "TkxBrushObject"}, {"content", "TkxContent"}}},
+      {"memostyle",
+       "TkxMemo",
+       {{"background", "TkxRectangle"}, {"content", "TkxContent"}, {"foreground", "TkxBrushObject"},
+        {"vscrollbar", "TkxScrollBar"}, {"hscrollbar", "TkxScrollBar"}}},
+      {"hudmemostyle",
+       "TkxHudMemo",
+       {{"background", "TkxRectangle"}, {"content", "TkxContent"}, {"foreground", "TkxBrushObject"},
+        {"vscrollbar", "TkxScrollBar"}, {"hscrollbar", "TkxScrollBar"}}},
+      {"inspectorpopupboxstyle", "TkxPopupBox", {{"background", "TkxRectangle"}, {"text", "TkxText"}}},
+      {"valuelabelstyle", "TkxValueLabel", {{"text", "TkxText"}}},
+      {"listboxtextstyle", "TkxTextControl", {{"text", "TkxText"}}},
+      {"comboboxtextstyle", "TkxTextControl", {{"text", "TkxText"}}},
+      {"combolistboxstyle", "TkxComboListBox", {{"background", "TkxRectangle"}, {"vscrollbar", "TkxScrollBar"}, {"selection", "TkxListBoxSelection"}}},
+      {"hudcombolistboxstyle", "TkxComboListBox", {{"background", "TkxRectangle"}, {"vscrollbar", "TkxScrollBar"}, {"selection", "TkxListBoxSelection"}}},
+      {"hudcombolistboxselectionstyle", "TkxListBoxSelection", {}},
+      {"imagelistboxitemstyle", "TkxImageListBoxItem", {{"textborder", "TkxRectangle"}, {"text", "TkxText"}}},
+      {"radiobuttonstyle", "TkxRadioButton", {{"background", "TkxEllipse"}, {"checkmark", "TkxEllipse"}, {"text", "TkxText"}}},
+      {"hudradiobuttonstyle", "TkxHudRadioButton", {{"background", "TkxEllipse"}, {"checkmark", "TkxEllipse"}, {"text", "TkxText"}}},
+      {"progressbarstyle", "TkxProgressBar", {{"track", "TkxRectangle"}, {"hindicator", "TkxRectangle"}, {"vindicator", "TkxRectangle"}}},
+      {"sizegripstyle", "TkxSizeGrip", {}},
+      {"hudSizeGripStyle", "TkxHudSizeGrip", {}},
+      {"comboboxstyle", "TkxComboBox", {{"background", "TkxRectangle"}, {"content", "TkxContent"}}},
+      {"hudcomboboxstyle", "TkxHudComboBox", {{"background", "TkxRectangle"}, {"content", "TkxContent"}}},
+      {"inspectorcomboboxstyle", "TkxComboBox", {{"background", "TkxRectangle"}, {"content", "TkxContent"}}},
+      {"iphonebuttonstyle", "TkxIPhoneButton", {{"background", "TkxRectangle"}, {"image", "TkxImage"}, {"text", "TkxText"}}},
+      {"CloseButtonStyle", "TkxCloseButton", {}},
+      {"hudCloseButtonStyle", "TkxHudCloseButton", {}},
+      {"ExpanderButtonStyle", "TkxExpander", {}},
+      {"treeviewstyle", "TkxTreeView", {{"background", "TkxRectangle"}}},
+      {"treeviewitemstyle", "TkxTreeViewItem", {{"text", "TkxText"}}},
+      {"treeviewselectionstyle", "TkxTreeViewSelection", {}},
+      {"treeviewexpanderbuttonstyle", "TkxExpander", {}},
+      {"inspectorstyle", "TkxInspector", {{"background", "TkxRectangle"}}},
+      {"inspectorbuttonstyle", "TkxButton", {{"background", "TkxRectangle"}, {"text", "TkxText"}}},
+      {"windowstyle", "TkxWindow", {{"text", "TkxText"}, {"close", "TkxCloseButton"}, {"sizegrip", "TkxSizeGrip"}}},
+      {"layerwindowstyle", "TkxLayerWindow", {{"text", "TkxText"}}},
+      {"hudwindowstyle",
+       "TkxHudWindow",
+       {{"back", "TkxRectangle"}, {"shadow", "TkxImage"}, {"caption", "TkxRectangle"}, {"stroke", "TkxRectangle"},
+        {"close", "TkxCloseButton"}, {"text", "TkxText"}, {"sizegrip", "TkxSizeGrip"}}},
+      {"grad", "TkxControl", {}},
+      {"droptargetstyle", "TkxDropTarget", {{"text", "TkxText"}}},
+      {"iconconfirmation", "TkxImage", {}},
+      {"iconinformation", "TkxImage", {}},
+      {"iconwarning", "TkxImage", {}},
+      {"iconerror", "TkxImage", {}},
+  };
+  return entries;
+}
+
+// Every style of the built-in default style, in its order.
+inline const std::vector<StyleEntry>& DefaultStyleEntries() {
+  static const std::vector<StyleEntry> all = [] {
+    static const char* const order[] = {
+        "messagepopupstyle", "toolbuttonstyle", "toolpathbuttonstyle", "backgroundstyle", "panelstyle",
+        "toolbarstyle", "hudpanelstyle", "statusbarstyle", "hudstatusbarstyle", "expanderstyle", "groupboxstyle",
+        "hudgroupboxstyle", "buttonstyle", "hudbuttonstyle", "speedbuttonstyle", "bitmapbuttonstyle",
+        "pathbuttonstyle", "anglebuttonstyle", "hudanglebuttonstyle", "splitterstyle", "trackbarstyle",
+        "hudtrackbarstyle", "trackstyle", "hudtrackstyle", "thumbstyle", "thumbbarstyle", "hudthumbbarstyle",
+        "hudhthumbstyle", "hudvthumbstyle", "scrollbarhtrackstyle", "scrollbarvtrackstyle",
+        "hudscrollbarhtrackstyle", "hudscrollbarvtrackstyle", "scrollbarleftbutton", "scrollbarrightbutton",
+        "scrollbartopbutton", "scrollbarbottombutton", "hudscrollbarleftbutton", "hudscrollbarrightbutton",
+        "hudscrollbartopbutton", "hudscrollbarbottombutton", "scrollbarstyle", "hudscrollbarstyle",
+        "textboxstyle", "hudtextboxstyle", "numberboxstyle", "hudnumberboxstyle", "inspectoreditstyle",
+        "memostyle", "hudmemostyle", "popupboxstyle", "hudpopupboxstyle", "inspectorpopupboxstyle", "labelstyle",
+        "hudlabelstyle", "valuelabelstyle", "listboxtextstyle", "comboboxtextstyle", "listboxstyle",
+        "combolistboxstyle", "hudcombolistboxstyle", "hudlistboxstyle", "listboxitemstyle",
+        "hudlistboxitemstyle", "listboxselectionstyle", "hudlistboxselectionstyle",
+        "hudcombolistboxselectionstyle", "imagelistboxitemstyle", "tabitemstyle", "hudtabitemstyle",
+        "tabcontrolstyle", "hudtabcontrolstyle", "checkboxstyle", "hudcheckboxstyle", "radiobuttonstyle",
+        "hudradiobuttonstyle", "progressbarstyle", "sizegripstyle", "hudSizeGripStyle", "comboboxstyle",
+        "hudcomboboxstyle", "inspectorcomboboxstyle", "iphonebuttonstyle", "CloseButtonStyle",
+        "hudCloseButtonStyle", "ExpanderButtonStyle", "treeviewstyle", "treeviewitemstyle",
+        "treeviewselectionstyle", "treeviewexpanderbuttonstyle", "inspectorstyle", "inspectorbuttonstyle",
+        "windowstyle", "layerwindowstyle", "hudwindowstyle", "grad", "droptargetstyle", "iconconfirmation",
+        "iconinformation", "iconwarning", "iconerror"};
+    std::vector<StyleEntry> v;
+    for (const char* name : order) {
+      for (const auto* list : {&ControlStyleEntries(), &FurtherDefaultStyleEntries()})
+        for (const StyleEntry& e : *list)
+          if (std::string(e.name) == name) v.push_back(e);
+    }
+    return v;
+  }();
+  return all;
+}
+
 // Every entry exists below Root, and each part is found with the class it is cast to.
 inline void ExpectStylePartsWithTheirClasses(TkxObject* Root, const std::vector<StyleEntry>& Entries) {
   for (const StyleEntry& e : Entries) {
@@ -161,7 +266,8 @@ inline void ExpectStylePartsWithTheirClasses(TkxObject* Root, const std::vector<
 
 // Walks a style: animations and effects belong to the nearest control above them inside the
 // style (a control instance in a style gets a style of its own), else to the style's control.
-inline void ExpectTriggersNameBooleans(TkxObject* O, const TClassInfo& Control, const std::string& Style) {
+inline void ExpectTriggersNameBooleans(TkxObject* O, const TClassInfo& Control, const std::string& Style,
+                                       bool CheckBooleans = true) {
   for (int i = 0; i < O->ChildCount(); ++i) {
     TkxObject* c = O->ChildAt(i);
     std::string trigger;
@@ -179,11 +285,12 @@ inline void ExpectTriggersNameBooleans(TkxObject* O, const TClassInfo& Control, 
       rest = semi == std::string::npos ? "" : rest.substr(semi + 1);
       const std::string prop = cond.substr(0, cond.find('='));
       const TPropInfo* p = Control.FindProperty(prop);
-      EXPECT_TRUE(p && p->Kind() == TPropKind::pkBoolean)
+      if (CheckBooleans)
+        EXPECT_TRUE(p && p->Kind() == TPropKind::pkBoolean)
           << Style << ": " << prop << " is not a published Boolean of " << Control.Name();
     }
     const bool control = dynamic_cast<TkxControl*>(c) != nullptr;
-    ExpectTriggersNameBooleans(c, control ? c->ClassInfo() : Control, Style);
+    ExpectTriggersNameBooleans(c, control ? c->ClassInfo() : Control, Style, control || CheckBooleans);
   }
 }
 
@@ -194,9 +301,10 @@ inline void ExpectAnimationsResolveAndTriggersNameBooleans(TkxObject* Root, cons
       ADD_FAILURE() << e.name << " is missing";
       continue;
     }
+    // A control class not built yet: the animation paths are still checked, against any
+    // control's Booleans.
     const TClassInfo* cls = GetClass(e.control);
-    ASSERT_NE(cls, nullptr) << e.control;
-    ExpectTriggersNameBooleans(style, *cls, e.name);
+    ExpectTriggersNameBooleans(style, cls ? *cls : TkxControl::StaticClassInfo(), e.name, cls != nullptr);
   }
 }
 
