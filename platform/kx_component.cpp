@@ -67,7 +67,7 @@ void TComponent::Free() {
 void TComponent::MarkDestroying() {
   Include(TComponentStateFlag::csDestroying);
   for (TComponent* c : components_)
-    if (!c->IsDestroying()) c->MarkDestroying();
+    if (c && !c->IsDestroying()) c->MarkDestroying();
 }
 
 void TComponent::BeginDestruction() {
@@ -103,14 +103,14 @@ void TComponent::BeginDestruction() {
 TComponent* TComponent::Components(int Index) const {
   if (Index < 0 || Index >= ComponentCount())
     throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  CompactOwned();
   return components_[static_cast<std::size_t>(Index)];
 }
 
 int TComponent::ComponentIndex() const {
   if (!owner_) return -1;
-  const auto& list = owner_->components_;
-  const auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+  owner_->CompactOwned();
+  return static_cast<int>(ownerSlot_);
 }
 
 void TComponent::SetName(const std::string& NewName) {
@@ -149,25 +149,51 @@ void TComponent::SetDesigning(bool Value, bool SetChildren) {
   else
     Exclude(TComponentStateFlag::csDesigning);
   if (SetChildren)
-    for (TComponent* c : components_) c->SetDesigning(Value, true);
+    for (TComponent* c : components_)
+      if (c) c->SetDesigning(Value, true);
 }
 
 TComponent* TComponent::FindComponent(std::string_view Name) const {
   if (Name.empty()) return nullptr;
   for (TComponent* c : components_)
-    if (SameText(c->name_, Name)) return c;
+    if (c && SameText(c->name_, Name)) return c;
   return nullptr;
 }
 
 void TComponent::InsertOwned(TComponent* AComponent) {
+  AComponent->ownerSlot_ = components_.size();
   components_.push_back(AComponent);
   AComponent->owner_ = this;
 }
 
 void TComponent::RemoveOwned(TComponent* AComponent) {
-  auto it = std::find(components_.rbegin(), components_.rend(), AComponent);
-  if (it != components_.rend()) components_.erase(std::next(it).base());
+  const std::size_t slot = AComponent->ownerSlot_;
+  if (slot < components_.size() && components_[slot] == AComponent) {
+    if (slot + 1 == components_.size()) {
+      components_.pop_back();
+      while (!components_.empty() && !components_.back()) {
+        components_.pop_back();
+        --emptySlots_;
+      }
+    } else {
+      components_[slot] = nullptr;
+      // Closing up once half the slots are empty keeps the cost per removal constant.
+      if (++emptySlots_ * 2 > components_.size()) CompactOwned();
+    }
+  }
   AComponent->owner_ = nullptr;
+}
+
+void TComponent::CompactOwned() const {
+  if (emptySlots_ == 0) return;
+  std::size_t n = 0;
+  for (TComponent* c : components_) {
+    if (!c) continue;
+    c->ownerSlot_ = n;
+    components_[n++] = c;
+  }
+  components_.resize(n);
+  emptySlots_ = 0;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -221,16 +247,27 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != TOperation::opRemove) return;
-  if (AComponent) RemoveFreeNotification(AComponent);
+  if (AComponent) {
+    RemoveFreeNotification(AComponent);
+    // Only a component that asked for free notifications can be referred to by another one
+    // (every other link is a weak reference), so only its removal is passed on to every owned
+    // component; passing on every removal would make freeing n co-owned components cost n * n
+    // calls. The removed component itself is always told.
+    if (!AComponent->state_.Contains(TComponentStateFlag::csFreeNotification)) {
+      if (AComponent->owner_ == this && AComponent != this) AComponent->Notification(AComponent, Operation);
+      return;
+    }
+  }
   // By index from the end: a handler may free components of this list.
   for (std::size_t i = components_.size(); i-- > 0;) {
-    if (i >= components_.size()) continue;
+    if (i >= components_.size() || !components_[i]) continue;
     components_[i]->Notification(AComponent, Operation);
   }
 }
 
 void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   if (Root != this) return;
+  CompactOwned();
   const std::vector<TComponent*> owned = components_;
   for (TComponent* c : owned)
     if (!c->HasParent()) Proc(c);

@@ -45,7 +45,7 @@ class TComponent : public TPersistent {
   void Free();
 
   TComponent* Owner() const { return owner_; }
-  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  int ComponentCount() const { return static_cast<int>(components_.size() - emptySlots_); }
   // Raises EListError for an index out of range.
   TComponent* Components(int Index) const;
   int ComponentIndex() const;
@@ -79,8 +79,9 @@ class TComponent : public TPersistent {
 
   // Told of components inserted into (the owner alone) or removed from the owner and of free
   // notifications. The base forgets a removed component's free-notification link and passes
-  // removals on to every owned component. (Insertions are not passed on: reading a tree of n
-  // components would cost n * n calls.)
+  // removals on: to the removed component itself, and to every owned component when the
+  // removed one asked for free notifications. (Other removals are not passed on to the others,
+  // nor insertions at all: freeing or reading a tree of n components would cost n * n calls.)
   virtual void Notification(TComponent* AComponent, TOperation Operation);
 
   // Streaming. GetChildren lists the components written inside this one: the base lists, when
@@ -119,9 +120,15 @@ private:
   void MarkDestroying();
   void InsertOwned(TComponent* AComponent);
   void RemoveOwned(TComponent* AComponent);
+  void CompactOwned() const;
 
   TComponent* owner_ = nullptr;
-  std::vector<TComponent*> components_;
+  // The owned components in order. A component that leaves from the middle leaves a null slot
+  // (each knows its slot, so leaving costs the same for any number); the slots are closed up
+  // before anything reads the list by index. The last slot is never null.
+  mutable std::vector<TComponent*> components_;
+  mutable std::size_t emptySlots_ = 0;
+  mutable std::size_t ownerSlot_ = 0;
   std::vector<TComponent*> freeNotifies_;
   std::string name_;
   std::int64_t tag_ = 0;

@@ -13,6 +13,7 @@ class TkxCanvas;
 
 class TkxEffect : public TkxObject {
   KX_CLASS(TkxEffect, TkxObject)
+  TkxEffect() { isEffect_ = true; }
   // The rect the effect covers for an object rect; the base covers the rect itself.
   virtual TkxRect GetEffectBounds(const TkxRect& Rect) { return Rect; }
   // Where the object's picture sits inside the effect bitmap; none in the base.

@@ -171,6 +171,7 @@ void TkxObject::DeleteChildren() {
   // walk costs the same for any number of children.
   std::vector<TkxObject*> list;
   list.swap(children_);
+  effectChildren_ = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     TkxObject* c = list[i];
     c->parent_ = nullptr;
@@ -220,6 +221,7 @@ void TkxObject::SetParent(TkxObject* Value) {
 void TkxObject::AddObject(TkxObject* Child) {
   if (!Child || Child == this) return;
   children_.push_back(Child);
+  if (Child->isEffect_) ++effectChildren_;
   Child->parent_ = this;
   // The whole added subtree joins the scene.
   Child->SetSceneRecursive(scene_);
@@ -246,6 +248,7 @@ void TkxObject::RemoveObject(TkxObject* Child) {
   Child->parent_ = nullptr;
   Child->SetSceneRecursive(nullptr);
   children_.erase(children_.begin() + i);
+  if (Child->isEffect_) --effectChildren_;
   childrenChanged_ = true;
   if (TkxVisualObject* child = Child->AsVisual()) child->InvalidateInheritedState();
 }
@@ -423,12 +426,15 @@ bool TkxObject::HasEffects() {
   if (childrenChanged_) {
     childrenChanged_ = false;
     hasEffects_ = false;
-    if (!effectsOff_)
-      for (TkxObject* c : children_)
-        if (auto* e = dynamic_cast<TkxEffect*>(c); e && (e->Enabled() || !e->Trigger().empty())) {
+    if (!effectsOff_ && effectChildren_ > 0)
+      for (TkxObject* c : children_) {
+        if (!c->isEffect_) continue;
+        const auto* e = static_cast<TkxEffect*>(c);
+        if (e->Enabled() || !e->Trigger().empty()) {
           hasEffects_ = true;
           break;
         }
+      }
   }
   return hasEffects_;
 }

@@ -132,6 +132,8 @@ protected:
   // A part whose stored children are streamed as children of its parent.
   virtual bool StreamsChildrenThroughParent() const { return false; }
   bool isVisual_ = false;
+  // Set by the effect base's constructor, so that the tree finds effect children without casts.
+  bool isEffect_ = false;
 
 private:
   friend struct TkxRegistryAccess;
@@ -141,6 +143,7 @@ private:
   std::string resourceName_;
   bool childrenChanged_ = true;
   bool hasEffects_ = false;
+  std::size_t effectChildren_ = 0;
   std::vector<IkxFreeNotify*> freeNotify_;
   std::string bindingName_;
   std::vector<TkxObject*> children_;

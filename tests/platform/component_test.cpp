@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,57 @@ TEST(Component, OwnerOwnedAndNames) {
   other->InsertComponent(a);
   EXPECT_EQ(a->Owner(), other.get());
   EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
+// The owned list stays in order and indexable whatever the order of removals, insertions and
+// moves between owners in between.
+TEST(Component, OwnedListKeepsOrderThroughRemovalsInAnyOrder) {
+  const std::vector<std::vector<int>> orders = {
+      {0, 1, 2, 3, 4, 5, 6, 7}, {7, 6, 5, 4, 3, 2, 1, 0}, {3, 4, 2, 5, 1, 6, 0, 7}, {1, 3, 5, 7, 0, 2, 4, 6}};
+  for (const auto& order : orders) {
+    auto owner = CreateUnique<TComponent>();
+    auto other = CreateUnique<TComponent>();
+    std::vector<TComponent*> live;
+    for (int i = 0; i < 8; ++i) {
+      live.push_back(Create<TComponent>(owner.get()));
+      live.back()->SetName("C" + std::to_string(i));
+    }
+    std::vector<TComponent*> made = live;
+    int step = 0;
+    for (int i : order) {
+      TComponent* c = made[std::size_t(i)];
+      live.erase(std::find(live.begin(), live.end(), c));
+      if (step++ % 3 == 1)
+        other->InsertComponent(c);  // leaves by moving, not by being freed
+      else
+        c->Free();
+      if (step == 4) {
+        live.push_back(Create<TComponent>(owner.get()));
+        live.back()->SetName("Late");
+      }
+      ASSERT_EQ(owner->ComponentCount(), int(live.size()));
+      for (int k = 0; k < owner->ComponentCount(); ++k) {
+        EXPECT_EQ(owner->Components(k), live[std::size_t(k)]);
+        EXPECT_EQ(live[std::size_t(k)]->ComponentIndex(), k);
+        EXPECT_EQ(owner->FindComponent(live[std::size_t(k)]->Name()), live[std::size_t(k)]);
+      }
+    }
+    EXPECT_EQ(owner->FindComponent("C0"), nullptr);
+  }
+}
+
+// A removal that nobody asked to hear of reaches the owner and the removed component alone.
+TEST(Component, RemovalWithoutFreeNotificationIsNotPassedToCoOwned) {
+  std::vector<std::string> log;
+  auto owner = CreateUnique<TRecorder>();
+  owner->SetName("Owner");
+  TRecorder* a = Create<TRecorder>(owner.get());
+  a->SetName("A");
+  TRecorder* b = Create<TRecorder>(owner.get());
+  b->SetName("B");
+  for (TRecorder* r : {owner.get(), a, b}) r->Log = &log;
+  a->Free();
+  EXPECT_EQ(log, (std::vector<std::string>{"destroying A (marked)", "A-A", "Owner-A"}));
 }
 
 TEST(Component, RemovalNotifiesCoOwnedAndFreeNotificationCrossesOwners) {
