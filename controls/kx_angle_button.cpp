@@ -9,6 +9,8 @@
 namespace kx {
 
 KX_IMPLEMENT_CLASS(TkxAngleButton) {
+  b.Property("Width", &TkxAngleButton::Width, &TkxAngleButton::SetWidth).Default(30.0f);
+  b.Property("Height", &TkxAngleButton::Height, &TkxAngleButton::SetHeight).Default(30.0f);
   b.Property("Frequency", &TkxAngleButton::Frequency, &TkxAngleButton::SetFrequency);
   b.Property("Tracking", &TkxAngleButton::Tracking, &TkxAngleButton::SetTracking).Default(true);
   b.Property("ShowValue", &TkxAngleButton::ShowValue, &TkxAngleButton::SetShowValue).Default(false);

@@ -138,6 +138,33 @@ void TkxToolBar::Initialize() {
   SetAlign(TkxAlign::kaTop);
 }
 
+// ---- glyph parts
+
+void PlaceGlyphPart(TkxVisualObject& Part, TkxButtonLayout Layout, float Size, float Spacing) {
+  switch (Layout) {
+    case TkxButtonLayout::kxGlyphLeft:
+      Part.SetAlign(TkxAlign::kaLeft);
+      Part.SetWidth(Size);
+      Part.Padding()->SetRight(Spacing);
+      break;
+    case TkxButtonLayout::kxGlyphRight:
+      Part.SetAlign(TkxAlign::kaRight);
+      Part.SetWidth(Size);
+      Part.Padding()->SetLeft(Spacing);
+      break;
+    case TkxButtonLayout::kxGlyphTop:
+      Part.SetAlign(TkxAlign::kaTop);
+      Part.SetHeight(Size);
+      Part.Padding()->SetBottom(Spacing);
+      break;
+    case TkxButtonLayout::kxGlyphBottom:
+      Part.SetAlign(TkxAlign::kaBottom);
+      Part.SetHeight(Size);
+      Part.Padding()->SetTop(Spacing);
+      break;
+  }
+}
+
 // ---- TkxBitmapButton
 
 TkxBitmapButton::TkxBitmapButton() : bitmap_(std::make_unique<TkxBitmap>(1, 1)) {
@@ -180,28 +207,7 @@ void TkxBitmapButton::BindStyleParts() {
     if (bitmap_->Width() == 1 || bitmap_->Height() == 1) {
       image->SetAlign(TkxAlign::kaNone);
     } else {
-      switch (bitmapLayout_) {
-        case TkxButtonLayout::kxGlyphLeft:
-          image->SetAlign(TkxAlign::kaLeft);
-          image->SetWidth(bitmapSize_);
-          image->Padding()->SetRight(bitmapSpacing_);
-          break;
-        case TkxButtonLayout::kxGlyphRight:
-          image->SetAlign(TkxAlign::kaRight);
-          image->SetWidth(bitmapSize_);
-          image->Padding()->SetLeft(bitmapSpacing_);
-          break;
-        case TkxButtonLayout::kxGlyphTop:
-          image->SetAlign(TkxAlign::kaTop);
-          image->SetHeight(bitmapSize_);
-          image->Padding()->SetBottom(bitmapSpacing_);
-          break;
-        case TkxButtonLayout::kxGlyphBottom:
-          image->SetAlign(TkxAlign::kaBottom);
-          image->SetHeight(bitmapSize_);
-          image->Padding()->SetTop(bitmapSpacing_);
-          break;
-      }
+      PlaceGlyphPart(*image, bitmapLayout_, bitmapSize_, bitmapSpacing_);
     }
   }
   if (TkxObject* text = FindStylePart("text"); text && text->IsVisual())

@@ -43,6 +43,10 @@ class TkxSpeedButton : public TkxButton {
 
 KX_ENUM(TkxButtonLayout, kxGlyphLeft, kxGlyphRight, kxGlyphTop, kxGlyphBottom)
 
+// Aligns a button's glyph part (its image or path holder) to the side Layout names, Size
+// across, Spacing away from the caption.
+void PlaceGlyphPart(TkxVisualObject& Part, TkxButtonLayout Layout, float Size, float Spacing);
+
 class TkxBitmapButton : public TkxButton {
   KX_CLASS(TkxBitmapButton, TkxButton)
   TkxBitmapButton();

@@ -12,12 +12,17 @@ void RegisterControlClasses() {
                                      &TkxCloseButton::StaticClassInfo()});
   RegisterObjectCategory(
       "Controls",
-      {&TkxLabel::StaticClassInfo(), &TkxButton::StaticClassInfo(), &TkxBitmapButton::StaticClassInfo(),
-       &TkxSpeedButton::StaticClassInfo(), &TkxCheckBox::StaticClassInfo(), &TkxTrack::StaticClassInfo(),
-       &TkxThumb::StaticClassInfo(), &TkxScrollBar::StaticClassInfo(), &TkxExpanderButton::StaticClassInfo(), &TkxExpander::StaticClassInfo(),
-       &TkxTrackBar::StaticClassInfo(), &TkxToolButton::StaticClassInfo(), &TkxAngleButton::StaticClassInfo(),
-       &TkxPopupBox::StaticClassInfo(), &TkxStatusBar::StaticClassInfo(), &TkxToolBar::StaticClassInfo(),
-       &TkxListBox::StaticClassInfo(), &TkxListBoxSelection::StaticClassInfo(), &TkxHorzListBox::StaticClassInfo()});
+      {&TkxLabel::StaticClassInfo(), &TkxValueLabel::StaticClassInfo(), &TkxButton::StaticClassInfo(),
+       &TkxBitmapButton::StaticClassInfo(), &TkxPathButton::StaticClassInfo(), &TkxSpeedButton::StaticClassInfo(),
+       &TkxCheckBox::StaticClassInfo(), &TkxRadioButton::StaticClassInfo(), &TkxGroupBox::StaticClassInfo(),
+       &TkxProgressBar::StaticClassInfo(), &TkxTrack::StaticClassInfo(), &TkxThumb::StaticClassInfo(),
+       &TkxScrollBar::StaticClassInfo(), &TkxAniIndicator::StaticClassInfo(), &TkxExpanderButton::StaticClassInfo(),
+       &TkxExpander::StaticClassInfo(), &TkxTrackBar::StaticClassInfo(), &TkxToolButton::StaticClassInfo(),
+       &TkxToolPathButton::StaticClassInfo(), &TkxAngleButton::StaticClassInfo(), &TkxPopupBox::StaticClassInfo(),
+       &TkxSplitter::StaticClassInfo(), &TkxStatusBar::StaticClassInfo(), &TkxToolBar::StaticClassInfo(),
+       &TkxBitmapStateButton::StaticClassInfo()});
+  RegisterObjectCategory("Controls", {&TkxListBox::StaticClassInfo(), &TkxListBoxSelection::StaticClassInfo(),
+                                      &TkxHorzListBox::StaticClassInfo()});
   RegisterObjectCategory("Controls", {&TkxTextBox::StaticClassInfo(), &TkxNumberBox::StaticClassInfo()});
   RegisterObjectCategory("Layout", {&TkxPanel::StaticClassInfo(), &TkxScrollBox::StaticClassInfo()});
   RegisterObjectCategory(
@@ -25,6 +30,7 @@ void RegisterControlClasses() {
               &TkxHudAngleButton::StaticClassInfo(), &TkxHudTrack::StaticClassInfo(),
               &TkxHudTrackBar::StaticClassInfo(), &TkxHudScrollBar::StaticClassInfo(),
               &TkxHudPopupBox::StaticClassInfo(), &TkxHudLabel::StaticClassInfo(), &TkxHudCheckBox::StaticClassInfo(),
+              &TkxHudRadioButton::StaticClassInfo(), &TkxHudGroupBox::StaticClassInfo(),
               &TkxHudCloseButton::StaticClassInfo(), &TkxHudStatusBar::StaticClassInfo(),
               &TkxHudSizeGrip::StaticClassInfo()});
   RegisterObjectCategory("HUD", {&TkxHudTextBox::StaticClassInfo(), &TkxHudNumberBox::StaticClassInfo()});

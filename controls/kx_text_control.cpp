@@ -21,6 +21,28 @@ KX_IMPLEMENT_CLASS(TkxLabel) {
 
 KX_IMPLEMENT_CLASS(TkxHudLabel) {}
 
+KX_IMPLEMENT_CLASS(TkxValueLabel) {
+  b.Property("WordWrap", &TkxValueLabel::WordWrap, &TkxValueLabel::SetWordWrap).Default(false);
+}
+
+KX_IMPLEMENT_CLASS(TkxGroupBox) {
+  b.Property("Font", &TkxGroupBox::Font, &TkxGroupBox::SetFont);
+  b.Property("TextAlign", &TkxGroupBox::TextAlign, &TkxGroupBox::SetTextAlign);
+  b.Property("Text", &TkxGroupBox::Text, &TkxGroupBox::SetText);
+}
+
+KX_IMPLEMENT_CLASS(TkxHudGroupBox) {}
+
+void TkxValueLabel::Initialize() {
+  inherited::Initialize();
+  SetWordWrap(false);
+}
+
+void TkxGroupBox::Initialize() {
+  inherited::Initialize();
+  SetCanFocused(false);
+}
+
 TkxTextControl::TkxTextControl()
     : font_(std::make_unique<TkxFont>()),
       fontFill_(std::make_unique<TkxBrush>(TkxBrushStyle::kxBrushSolid, 0xFF000000u)) {

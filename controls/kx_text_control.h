@@ -69,4 +69,20 @@ class TkxHudLabel : public TkxLabel {
   KX_CLASS(TkxHudLabel, TkxLabel)
 };
 
+// A label for values: one line, never wrapped unless asked.
+class TkxValueLabel : public TkxLabel {
+  KX_CLASS(TkxValueLabel, TkxLabel)
+  void Initialize() override;
+};
+
+// A caption over a framed area; it takes no focus.
+class TkxGroupBox : public TkxTextControl {
+  KX_CLASS(TkxGroupBox, TkxTextControl)
+  void Initialize() override;
+};
+
+class TkxHudGroupBox : public TkxGroupBox {
+  KX_CLASS(TkxHudGroupBox, TkxGroupBox)
+};
+
 }  // namespace kx

@@ -7,6 +7,8 @@
 namespace kx {
 
 KX_IMPLEMENT_CLASS(TkxCloseButton) {
+  b.Property("Width", &TkxCloseButton::Width, &TkxCloseButton::SetWidth).Default(20.0f);
+  b.Property("Height", &TkxCloseButton::Height, &TkxCloseButton::SetHeight).Default(20.0f);
   b.Property("CloseForm", &TkxCloseButton::CloseForm, &TkxCloseButton::SetCloseForm).Default(true);
   b.Property("OnClick", &TkxCloseButton::OnClick);
 }
@@ -14,6 +16,8 @@ KX_IMPLEMENT_CLASS(TkxCloseButton) {
 KX_IMPLEMENT_CLASS(TkxSizeGrip) {}
 
 KX_IMPLEMENT_CLASS(TkxStatusBar) {
+  b.Property("Align", &TkxStatusBar::Align, &TkxStatusBar::SetAlign).Default(TkxAlign::kaBottom);
+  b.Property("Height", &TkxStatusBar::Height, &TkxStatusBar::SetHeight).Default(22.0f);
   b.Property("ShowSizeGrip", &TkxStatusBar::ShowSizeGrip, &TkxStatusBar::SetShowSizeGrip).Default(true);
 }
 
