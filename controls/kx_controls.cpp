@@ -24,6 +24,7 @@ void RegisterControlClasses() {
   RegisterObjectCategory("Controls", {&TkxListBox::StaticClassInfo(), &TkxListBoxSelection::StaticClassInfo(),
                                       &TkxHorzListBox::StaticClassInfo()});
   RegisterObjectCategory("Controls", {&TkxTextBox::StaticClassInfo(), &TkxNumberBox::StaticClassInfo()});
+  RegisterObjectCategory("Controls", {&TkxMemo::StaticClassInfo()});
   RegisterObjectCategory("Layout", {&TkxPanel::StaticClassInfo(), &TkxScrollBox::StaticClassInfo()});
   RegisterObjectCategory(
       "HUD", {&TkxHudPanel::StaticClassInfo(), &TkxHudButton::StaticClassInfo(), &TkxHudSpeedButton::StaticClassInfo(),
@@ -34,6 +35,7 @@ void RegisterControlClasses() {
               &TkxHudCloseButton::StaticClassInfo(), &TkxHudStatusBar::StaticClassInfo(),
               &TkxHudSizeGrip::StaticClassInfo()});
   RegisterObjectCategory("HUD", {&TkxHudTextBox::StaticClassInfo(), &TkxHudNumberBox::StaticClassInfo()});
+  RegisterObjectCategory("HUD", {&TkxHudMemo::StaticClassInfo()});
   RegisterObjectCategory("Items", {&TkxListBoxItem::StaticClassInfo()});
   RegisterClasses<TkxScrollLayout>();
   RegisterTabControlClasses();

@@ -10,6 +10,7 @@
 #include "kx_expander.h"
 #include "kx_glyph_buttons.h"
 #include "kx_listbox.h"
+#include "kx_memo.h"
 #include "kx_number_box.h"
 #include "kx_popups.h"
 #include "kx_popup_box.h"
