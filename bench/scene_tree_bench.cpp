@@ -4,7 +4,7 @@
 #include "kx_brush.h"
 #include "kx_canvas.h"
 #include "kx_canvas_cairo.h"
-#include "kx_test_scene.h"
+#include "kx_headless_scene.h"
 #include "kx_visualobject.h"
 
 namespace kx {
@@ -24,7 +24,7 @@ public:
 // The root starts too small to arrange, as a streamed tree defers its arrangement to Loaded;
 // the first resize then arranges everything once. (Adding aligned children one by one to a
 // parent of full size re-arranges the parent at every addition.)
-TkxVisualObject* BuildTree(test::TkxTestScene& Scene, int N, TComponent* Owner) {
+TkxVisualObject* BuildTree(TkxHeadlessScene& Scene, int N, TComponent* Owner) {
   auto* root = Create<TBox>(Owner);
   root->SetSizeSilent(1, 1);
   Scene.AddObject(root);
@@ -52,7 +52,7 @@ struct TSetup {
 void Run(benchmark::State& State, bool Owned) {
   static TSetup setup;
   const int n = int(State.range(0));
-  auto* scene = Create<test::TkxTestScene>(nullptr);
+  auto* scene = Create<TkxHeadlessScene>(nullptr);
   scene->SetSize(800, 600);
   for (auto _ : State) {
     TkxVisualObject* root = BuildTree(*scene, n, Owned ? scene : nullptr);
@@ -76,7 +76,7 @@ BENCHMARK(BM_BuildArrangePaintFreeOwned)->Arg(1000)->Arg(10000)->Complexity()->U
 void BM_Arrange(benchmark::State& State) {
   static TSetup setup;
   const int n = int(State.range(0));
-  auto* scene = Create<test::TkxTestScene>(nullptr);
+  auto* scene = Create<TkxHeadlessScene>(nullptr);
   TkxVisualObject* root = BuildTree(*scene, n, nullptr);
   root->SetBounds(0, 0, 800, 600);
   float w = 700;
@@ -92,7 +92,7 @@ BENCHMARK(BM_Arrange)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMil
 void BM_Paint(benchmark::State& State) {
   static TSetup setup;
   const int n = int(State.range(0));
-  auto* scene = Create<test::TkxTestScene>(nullptr);
+  auto* scene = Create<TkxHeadlessScene>(nullptr);
   scene->SetSize(800, 600);
   BuildTree(*scene, n, nullptr)->SetBounds(0, 0, 800, 600);
   for (auto _ : State) scene->PaintAll();
@@ -104,7 +104,7 @@ BENCHMARK(BM_Paint)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMilli
 void Free(benchmark::State& State, bool Owned) {
   static TSetup setup;
   const int n = int(State.range(0));
-  auto* scene = Create<test::TkxTestScene>(nullptr);
+  auto* scene = Create<TkxHeadlessScene>(nullptr);
   for (auto _ : State) {
     State.PauseTiming();
     TkxVisualObject* root = BuildTree(*scene, n, Owned ? scene : nullptr);

@@ -42,9 +42,18 @@ template <typename C, typename M> struct MemberOf<M C::*> {
 template <typename M> decltype(auto) Unwrap(const M& m) { return m; }
 template <typename X, typename D> X* Unwrap(const std::unique_ptr<X, D>& m) { return m.get(); }
 
+// The class that declares a property's member; a second base of the object (a mixin that is no
+// TObject) is reached by a cross cast.
+template <typename C> const C* AsDeclaring(const TObject* o) {
+  if constexpr (std::is_base_of_v<TObject, C>)
+    return static_cast<const C*>(o);
+  else
+    return dynamic_cast<const C*>(o);
+}
+
 template <typename G> auto CallGetter(G g, const TObject* o) {
   using C = typename MemberOf<G>::Class;
-  const C* c = static_cast<const C*>(o);
+  const C* c = AsDeclaring<C>(o);
   if constexpr (std::is_member_function_pointer_v<G>) {
     if constexpr (std::is_invocable_v<G, const C*>)
       return std::decay_t<decltype(Unwrap((c->*g)()))>(Unwrap((c->*g)()));
@@ -57,7 +66,7 @@ template <typename G> auto CallGetter(G g, const TObject* o) {
 
 template <typename V, typename S> void CallSetter(S s, TObject* o, V v) {
   using C = typename MemberOf<S>::Class;
-  C* c = static_cast<C*>(o);
+  C* c = const_cast<C*>(AsDeclaring<C>(o));
   if constexpr (std::is_member_function_pointer_v<S>)
     (c->*s)(std::move(v));
   else

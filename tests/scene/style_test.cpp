@@ -79,7 +79,7 @@ protected:
     TStringList lines;
     for (const std::string& l : SceneStyleLines(WithButton)) lines.Add(l);
     resources->SetResource(&lines);
-    scene->StyleResources = resources;
+    scene->SetStyle(resources);
   }
   TkxButton* Button(const std::string& Resource = std::string()) {
     auto* b = Make<TkxButton>(root);
@@ -129,7 +129,7 @@ TEST_F(StyleTest, StylesAreFoundByNameInTheirSources) {
     if (live) live->Free();
     if (resources) resources->Free();
     resources = nullptr;
-    scene->StyleResources = nullptr;
+    scene->SetStyle(nullptr);
     FreeDefaultStyleRoot();
   }
 }
@@ -188,11 +188,11 @@ TEST_F(StyleTest, AStyleIsAppliedOnTheFirstPaintAndTheDefaultLoadsOnlyWhenNeeded
 
 TEST_F(StyleTest, ChangingTheResourcesTextRestylesTheScene) {
   UseSceneStyle(true);
-  scene->StyleResources = nullptr;
+  scene->SetStyle(nullptr);
   TkxButton* b = Button();
   b->ApplyStyle();
   EXPECT_EQ(SourceOf(b), "default button");
-  scene->StyleResources = resources;
+  scene->SetStyle(resources);
   resources->AddScene(scene);
   resources->NotifyScenes();
   EXPECT_EQ(SourceOf(b), "scene button");

@@ -5,10 +5,13 @@
 
 #include "kx_object.h"
 #include "kx_scene_globals.h"
-#include "kx_test_scene.h"
+#include "kx_headless_scene.h"
 #include "kx_visualobject.h"
 
 namespace kx::test {
+
+// The tests' scene: the scene core over a bitmap.
+using TkxTestScene = TkxHeadlessScene;
 
 class SceneTest : public ::testing::Test {
 protected:
