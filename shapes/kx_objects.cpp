@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kx_blur_shapes.h"
 #include "kx_class_builder.h"
 #include "kx_streaming.h"
 #include "kx_image.h"
 #include "kx_numtext.h"
+#include "kx_paint_box.h"
 #include "kx_selection.h"
 #include "kx_shape.h"
 #include "kx_text.h"
@@ -326,9 +328,10 @@ void TkxPath::Paint() {
 
 void RegisterShapeClasses() {
   RegisterObjectCategory("Shapes", {&TkxLine::StaticClassInfo(), &TkxRectangle::StaticClassInfo(),
-                                   &TkxRoundRect::StaticClassInfo(), &TkxEllipse::StaticClassInfo(),
+                                   &TkxBlurRectangle::StaticClassInfo(), &TkxRoundRect::StaticClassInfo(),
+                                   &TkxBlurRoundRect::StaticClassInfo(), &TkxEllipse::StaticClassInfo(),
                                    &TkxText::StaticClassInfo(), &TkxPath::StaticClassInfo(),
-                                   &TkxImage::StaticClassInfo()});
+                                   &TkxImage::StaticClassInfo(), &TkxPaintBox::StaticClassInfo()});
   RegisterObjectCategory("Design", {&TkxSelection::StaticClassInfo(), &TkxSelectionPoint::StaticClassInfo()});
 }
 

@@ -204,16 +204,20 @@ namespace {
 
 TEST(ShapeRegistration, RegistersTheShapesAndDesignCategoriesForStreaming) {
   RegisterShapeClasses();
-  for (const char* name : {"TkxLine", "TkxRectangle", "TkxRoundRect", "TkxEllipse", "TkxText", "TkxPath",
-                           "TkxImage", "TkxSelection", "TkxSelectionPoint"})
+  for (const char* name : {"TkxLine", "TkxRectangle", "TkxBlurRectangle", "TkxRoundRect", "TkxBlurRoundRect",
+                           "TkxEllipse", "TkxText", "TkxPath", "TkxImage", "TkxPaintBox", "TkxSelection",
+                           "TkxSelectionPoint"})
     EXPECT_NE(GetClass(name), nullptr) << name;
   // Newest first: the last class registered under "Design" leads the list.
   const auto& list = ClassCategories();
-  ASSERT_GE(list.size(), 9u);
+  ASSERT_GE(list.size(), 12u);
   EXPECT_EQ(list[0].Category, "Design");
   EXPECT_EQ(list[0].Class, &TkxSelectionPoint::StaticClassInfo());
   EXPECT_EQ(list[2].Category, "Shapes");
-  EXPECT_EQ(list[2].Class, &TkxImage::StaticClassInfo());
+  EXPECT_EQ(list[2].Class, &TkxPaintBox::StaticClassInfo());
+  EXPECT_EQ(list[3].Class, &TkxImage::StaticClassInfo());
+  EXPECT_EQ(list[10].Class, &TkxRectangle::StaticClassInfo());
+  EXPECT_EQ(list[9].Class, &TkxBlurRectangle::StaticClassInfo());
 }
 
 TEST(ShapeRegistration, LayoutsEffectsAndAnimationsRegisterUnderTheirCategories) {
