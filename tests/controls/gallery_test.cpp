@@ -71,13 +71,71 @@ TEST_F(Gallery, EveryControlPaintsItsStyle) {
   for (int i = 0; i < 4; ++i) Create<TkxListBoxItem>(scene)->SetParent(hlist);
   add("horizontal list box", hlist, 150, 70);
 
+  auto* value = MakeRoot<TkxValueLabel>(80, 15);
+  value->SetText(u"12.5");
+  add("value label", value, 80, 15);
+  auto radio = [&](const char* Name, TkxRadioButton* R) {
+    R->SetText(u"Radio");
+    R->SetIsChecked(true);
+    add(Name, R, 120, 19);
+  };
+  radio("radio button", MakeRoot<TkxRadioButton>(120, 19));
+  radio("HUD radio button", MakeRoot<TkxHudRadioButton>(120, 19));
+  for (auto* g : {MakeRoot<TkxGroupBox>(150, 80), static_cast<TkxGroupBox*>(MakeRoot<TkxHudGroupBox>(150, 80))}) {
+    g->SetText(u"Group");
+    add(g->ClassName() == "TkxGroupBox" ? "group box" : "HUD group box", g, 150, 80);
+  }
+  TkxPathData arrow;
+  arrow.SetData("M 0 0 L 10 5 L 0 10 Z");
+  auto* path = MakeRoot<TkxPathButton>(50, 60);
+  path->SetPath(&arrow);
+  add("path button", path, 50, 60);
+  auto* toolPath = MakeRoot<TkxToolPathButton>(50, 60);
+  toolPath->SetPath(&arrow);
+  add("tool path button", toolPath, 50, 60);
+  add("expander button", MakeRoot<TkxExpanderButton>(24, 24), 24, 24);
+  add("close button", MakeRoot<TkxCloseButton>(20, 20), 20, 20);
+  add("HUD close button", MakeRoot<TkxHudCloseButton>(20, 20), 20, 20);
+  add("size grip", MakeRoot<TkxSizeGrip>(20, 20), 20, 20);
+  add("HUD size grip", MakeRoot<TkxHudSizeGrip>(20, 20), 20, 20);
+  for (auto* bar : {MakeRoot<TkxStatusBar>(200, 22), static_cast<TkxStatusBar*>(MakeRoot<TkxHudStatusBar>(200, 22))}) {
+    bar->SetAlign(TkxAlign::kaNone);
+    add(bar->ClassName() == "TkxStatusBar" ? "status bar" : "HUD status bar", bar, 200, 22);
+  }
+  auto* splitter = MakeRoot<TkxSplitter>(5, 100);
+  splitter->SetAlign(TkxAlign::kaNone);
+  add("splitter", splitter, 5, 100);
+  auto* progress = MakeRoot<TkxProgressBar>(100, 20);
+  progress->SetValue(60);
+  add("progress bar", progress, 100, 20);
+  for (auto* knob : {MakeRoot<TkxAngleButton>(30, 30), static_cast<TkxAngleButton*>(MakeRoot<TkxHudAngleButton>(30, 30))}) {
+    knob->SetValue(45);
+    add(knob->ClassName() == "TkxAngleButton" ? "angle button" : "HUD angle button", knob, 30, 30);
+  }
+  for (auto* number : {MakeRoot<TkxNumberBox>(80, 21), static_cast<TkxNumberBox*>(MakeRoot<TkxHudNumberBox>(80, 21))}) {
+    number->SetValue(7);
+    add(number->ClassName() == "TkxNumberBox" ? "number box" : "HUD number box", number, 80, 21);
+  }
+  // These two draw themselves and take no style.
+  auto* state = MakeRoot<TkxBitmapStateButton>(64, 64);
+  TkxBitmap picture(16, 16);
+  picture.Clear(0xFF3080D0u);
+  state->SetBitmap(&picture);
+  add("bitmap state button", state, 64, 64);
+  auto* busy = MakeRoot<TkxAniIndicator>(32, 32);
+  busy->SetStyle(TkxAniIndicatorStyle::kxAniIndicatorCircle);
+  add("busy indicator", busy, 32, 32);
+
   for (auto& [name, o] : shown) {
     // One control at a time, so that each one's own pixels are counted.
     for (auto& [other, p] : shown) p->SetVisible(p == o);
     scene->PaintAll();
     const TkxRect r = RectOf(10, 10, 10 + o->Width(), 10 + o->Height());
     EXPECT_GT(PaintedIn(r), 0) << name << " drew nothing";
-    EXPECT_GT(o->ChildCount(), 0) << name << " took no style";
+    if (o != state && o != busy) {
+      auto* control = dynamic_cast<TkxControl*>(o);
+      EXPECT_TRUE(control && control->StyleObject()) << name << " took no style";
+    }
   }
 }
 
@@ -109,12 +167,12 @@ namespace {
 // With KX_GALLERY_SHOT set to a file name, the window is saved there as PNG for a look.
 TEST_F(Gallery, WindowShowsTheStyledControls) {
   auto form = CreateUnique<TForm>();
-  form->SetBounds(760, 40, 420, 260);
+  form->SetBounds(760, 40, 420, 340);
   auto* host = Create<TkxScene>(form.get());
   host->SetParent(form.get());
   host->SetAlign(TAlign::alClient);
   auto* root = Create<TkxBackground>(form.get());
-  root->SetBounds(0, 0, 420, 260);
+  root->SetBounds(0, 0, 420, 340);
   host->AddObject(root);
   std::vector<TkxVisualObject*> shown;
   auto add = [&](TkxVisualObject* O, float X, float Y, float W, float H) {
@@ -168,6 +226,29 @@ TEST_F(Gallery, WindowShowsTheStyledControls) {
   auto* toolbar = Create<TkxToolBar>(form.get());
   toolbar->SetAlign(TkxAlign::kaNone);
   add(toolbar, 210, 210, 200, 40);
+  auto* radio = Create<TkxRadioButton>(form.get());
+  radio->SetText(u"Plain");
+  radio->SetIsChecked(true);
+  add(radio, 10, 262, 100, 19);
+  auto* other = Create<TkxRadioButton>(form.get());
+  other->SetText(u"Perspective");
+  add(other, 10, 284, 100, 19);
+  auto* knob = Create<TkxAngleButton>(form.get());
+  knob->SetShowValue(true);
+  knob->SetValue(30);
+  add(knob, 120, 262, 30, 30);
+  auto* progress = Create<TkxProgressBar>(form.get());
+  progress->SetValue(60);
+  add(progress, 160, 267, 120, 20);
+  auto* number = Create<TkxNumberBox>(form.get());
+  number->SetMax(256);
+  number->SetValue(48);
+  add(number, 290, 266, 60, 21);
+  auto* busy = Create<TkxAniIndicator>(form.get());
+  add(busy, 360, 260, 32, 32);
+  auto* status = Create<TkxStatusBar>(form.get());
+  status->SetAlign(TkxAlign::kaNone);
+  add(status, 0, 318, 420, 22);
   form->Show();
 
   auto pixel = [&](int X, int Y) -> guint32 {
@@ -189,7 +270,7 @@ TEST_F(Gallery, WindowShowsTheStyledControls) {
     EXPECT_TRUE(differs) << o->ClassName() << " shows nothing in the window";
   }
   if (const char* file = std::getenv("KX_GALLERY_SHOT")) {
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*host), nullptr, 0, 0, 0, 0, 420, 260);
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*host), nullptr, 0, 0, 0, 0, 420, 340);
     ASSERT_NE(pb, nullptr);
     EXPECT_TRUE(gdk_pixbuf_save(pb, file, "png", nullptr, nullptr));
     g_object_unref(pb);
