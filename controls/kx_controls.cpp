@@ -36,6 +36,8 @@ void RegisterControlClasses() {
               &TkxHudSizeGrip::StaticClassInfo()});
   RegisterObjectCategory("HUD", {&TkxHudTextBox::StaticClassInfo(), &TkxHudNumberBox::StaticClassInfo()});
   RegisterObjectCategory("HUD", {&TkxHudMemo::StaticClassInfo()});
+  RegisterObjectCategory("Colors", {&TkxColorQuad::StaticClassInfo(), &TkxColorPicker::StaticClassInfo(),
+                                    &TkxGradientEdit::StaticClassInfo(), &TkxColorBox::StaticClassInfo()});
   RegisterObjectCategory("Items", {&TkxListBoxItem::StaticClassInfo()});
   RegisterClasses<TkxScrollLayout>();
   RegisterTabControlClasses();

@@ -6,6 +6,7 @@
 #include "kx_angle_button.h"
 #include "kx_ani_indicator.h"
 #include "kx_buttons.h"
+#include "kx_colors.h"
 #include "kx_default_style.h"
 #include "kx_expander.h"
 #include "kx_glyph_buttons.h"
