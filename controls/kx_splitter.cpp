@@ -53,9 +53,12 @@ TkxVisualObject* TkxSplitter::FindNeighbour() {
   // A collapsed neighbour still has an edge to find: it is widened by a pixel towards the
   // splitter's side.
   const bool towardsStart = a == TkxAlign::kaTop || a == TkxAlign::kaLeft || a == TkxAlign::kaMostLeft;
+  // A styled parent's look lies under all its children; it is never the neighbour.
+  auto* control = dynamic_cast<TkxControl*>(parent);
+  const TkxObject* look = control ? control->StyleObject() : nullptr;
   for (int i = 0; i < parent->ChildCount(); ++i) {
     TkxObject* child = parent->ChildAt(i);
-    if (!child->IsVisual() || child == this) continue;
+    if (!child->IsVisual() || child == this || child == look) continue;
     TkxVisualObject* v = child->AsVisual();
     if (!v->Visible()) continue;
     TkxRect r = v->GetLocalRect();

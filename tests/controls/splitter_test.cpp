@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kx_controls_fixture.h"
+#include "kx_layouts.h"
 
 namespace kx::test {
 namespace {
@@ -21,11 +22,17 @@ struct DragCase {
 
 class SplitterDrags : public ControlsTest, public ::testing::WithParamInterface<DragCase> {};
 
-// A 300 x 100 parent holding the neighbour (100 wide or 30 high), the splitter and a client
-// object, aligned the way the case names.
+// A styled 300 x 100 panel holding the neighbour (100 wide or 30 high), the splitter and a
+// client object, aligned the way the case names. The panel's look, its first child, covers the
+// whole panel and must not be taken for the neighbour.
 TEST_P(SplitterDrags, NeighbourFollowsWithinItsLimits) {
   const DragCase& c = GetParam();
-  auto* parent = MakeRoot<TkxVisualObject>(300, 100);
+  auto* look = Make<TkxLayout>();
+  look->SetResourceName("splitterparent");
+  look->SetHitTest(false);
+  auto* parent = MakeRoot<TkxPanel>(300, 100);
+  parent->SetResource("splitterparent");
+  ASSERT_NE(parent->StyleObject(), nullptr);
   const bool horizontal = c.align == TkxAlign::kaLeft || c.align == TkxAlign::kaRight;
   auto* neighbour = Make<TkxVisualObject>(parent);
   neighbour->SetHitTest(false);

@@ -45,6 +45,27 @@ TEST_F(WindowPartsTest, CloseButtonClosesItsFormOnlyAfterALeftPress) {
   }
 }
 
+// The styled close button in a real window: a click hides its form.
+TEST_F(WindowPartsTest, StyledCloseButtonClosesItsWindow) {
+  RegisterDefaultStyleResource();
+  auto form = CreateUnique<TForm>();
+  form->SetBounds(900, 600, 200, 150);
+  auto* host = Create<TkxScene>(form.get());
+  host->SetParent(form.get());
+  host->SetAlign(TAlign::alClient);
+  auto* root = Create<TkxBackground>(form.get());
+  root->SetBounds(0, 0, 200, 150);
+  host->AddObject(root);
+  auto* button = Create<TkxCloseButton>(form.get());
+  button->SetParent(root);
+  button->SetBounds(170, 10, 20, 20);
+  form->Show();
+  ASSERT_TRUE(kx_test::PumpUntil([&] { return button->StyleObject() != nullptr; }));
+  kx_test::SendButton(GDK_BUTTON_PRESS, *host, 180, 20, 1);
+  kx_test::SendButton(GDK_BUTTON_RELEASE, *host, 180, 20, 1, GDK_BUTTON1_MASK);
+  EXPECT_FALSE(form->Visible());
+}
+
 TEST_F(WindowPartsTest, StatusBarShowsItsGripAsAPressablePart) {
   auto* look = Make<TkxLayout>();
   look->SetResourceName("teststatusbar");
