@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "kx_exceptions.h"
@@ -14,24 +16,6 @@
 namespace kx {
 
 namespace {
-
-class FileDescriptor {
-public:
-  explicit FileDescriptor(int Fd) : fd_(Fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { Close(); }
-  int Get() const { return fd_; }
-  bool Close() {
-    if (fd_ < 0) return true;
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc == 0;
-  }
-
-private:
-  int fd_;
-};
 
 [[noreturn]] void RaiseCreateError(const std::string& FileName, const std::string& Reason) {
   throw EFCreateError("Unable to create file \"" + FileName + "\": " + Reason);
@@ -50,34 +34,132 @@ bool WriteAll(int Fd, const void* Bytes, std::size_t Count) {
   return true;
 }
 
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& FileName) {
+  gchar* dir = g_path_get_dirname(FileName.c_str());
+  std::string out = dir;
+  g_free(dir);
+  return out;
+}
+
+std::string DescriptorName(int Fd) { return "/proc/self/fd/" + std::to_string(Fd); }
+
+bool DescriptorNamesWork() { return ::access("/proc/self/fd", X_OK) == 0; }
+
+// A file being written beside its target, visible under the target's name only once complete.
+// Where the file system allows, it has no name at all until then (O_TMPFILE), so a write cut
+// short leaves nothing; else it is a named temporary that the destructor removes.
+class TPendingFile {
+public:
+  explicit TPendingFile(const std::string& Target) : target_(Target) {
+#ifdef O_TMPFILE
+    if (DescriptorNamesWork()) {
+      const int fd = ::open(FolderOf(Target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        fd_ = fd;
+        return;
+      }
+      // Other errors (a missing or read-only folder) would recur below and are reported there.
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) RaiseCreateError(Target, std::strerror(errno));
+    }
+#endif
+    named_ = Target + ".XXXXXX";
+    fd_ = g_mkstemp_full(named_.data(), O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      named_.clear();
+      RaiseCreateError(Target, std::strerror(errno));
+    }
+  }
+  TPendingFile(const TPendingFile&) = delete;
+  TPendingFile& operator=(const TPendingFile&) = delete;
+  ~TPendingFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!named_.empty()) ::unlink(named_.c_str());
+  }
+
+  // Writes, applies Mode when given, flushes to disk.
+  void Fill(const void* Bytes, std::size_t Count, std::optional<mode_t> Mode) {
+    if (!WriteAll(fd_, Bytes, Count) || (Mode && ::fchmod(fd_, *Mode) != 0) || ::fsync(fd_) != 0)
+      RaiseCreateError(target_, std::strerror(errno));
+  }
+
+  // Gives the complete file the name Name, which must not exist; false with errno set when it
+  // cannot (EEXIST: the name is taken).
+  bool LinkAs(const std::string& Name) {
+    if (!named_.empty()) return ::link(named_.c_str(), Name.c_str()) == 0;
+    return ::linkat(AT_FDCWD, DescriptorName(fd_).c_str(), AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+
+  // Puts the complete file in place of the target, replacing what stands there.
+  void ReplaceTarget() {
+    std::string visible = named_;
+    if (visible.empty()) {
+      // An unnamed file cannot be renamed: it gets a temporary name for the instant of the rename.
+      for (int attempt = 0;; ++attempt) {
+        visible = target_ + "." + std::to_string(g_random_int()) + ".tmp";
+        if (LinkAs(visible)) break;
+        if (errno != EEXIST || attempt > 100) RaiseCreateError(target_, std::strerror(errno));
+      }
+      named_ = visible;
+    }
+    if (::rename(visible.c_str(), target_.c_str()) != 0) RaiseCreateError(target_, std::strerror(errno));
+    named_.clear();
+  }
+
+private:
+  std::string target_;
+  std::string named_;  // the temporary's name while it has one
+  int fd_ = -1;
+};
+
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& FileName, std::size_t MaxBytes) {
-  // Anything but a regular file is refused before it is opened (opening a device can act on
-  // it); the check is repeated on the descriptor, opened without blocking, in case the entry
-  // was swapped in between.
+TRegularFile::TRegularFile(const std::string& FileName) : path_(FileName) {
+  // Anything but a regular file is refused before it is opened (opening a device can act on it).
   struct stat info {};
-  if (::stat(FileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  FileDescriptor fd(::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.Get() < 0) return std::nullopt;
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > MaxBytes) return std::nullopt;
+  if (::stat(FileName.c_str(), &info) != 0) {
+    reason_ = std::strerror(errno);
+    return;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    reason_ = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    return;
+  }
+  // Opened without blocking so a pipe or a terminal returns at once; the descriptor, not the
+  // name, is checked, so a name swapped in between cannot slip past.
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    reason_ = std::strerror(errno);
+    return;
+  }
+  if (::fstat(fd, &info) != 0) {
+    reason_ = std::strerror(errno);
+    ::close(fd);
+    return;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    reason_ = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  size_ = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
 
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+TRegularFile::~TRegularFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string TRegularFile::ReopenName() const {
+  return fd_ >= 0 && DescriptorNamesWork() ? DescriptorName(fd_) : path_;
+}
+
+std::optional<std::vector<std::uint8_t>> TRegularFile::ReadPrefix(std::size_t MaxBytes) const {
+  if (fd_ < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(MaxBytes, size_)));
   std::size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      // The file may have grown since fstat; read on, still within the limit.
-      if (bytes.size() >= MaxBytes) {
-        std::uint8_t probe;
-        const ssize_t n = ::read(fd.Get(), &probe, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n != 0) return std::nullopt;
-        break;
-      }
-      bytes.resize(std::min(MaxBytes, bytes.size() + 65536));
-    }
-    const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) break;
@@ -87,38 +169,31 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& File
   return bytes;
 }
 
+std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& FileName, std::size_t MaxBytes) {
+  const TRegularFile file(FileName);
+  if (!file.IsOpen() || file.Size() > MaxBytes) return std::nullopt;
+  // What the file held when it was opened; bytes appended since are not read.
+  return file.ReadPrefix(static_cast<std::size_t>(file.Size()));
+}
+
 void WriteFileAtomically(const std::string& FileName, const void* Bytes, std::size_t Count) {
-  GError* error = nullptr;
-  if (!g_file_set_contents_full(FileName.c_str(), static_cast<const gchar*>(Bytes), static_cast<gssize>(Count),
-                                G_FILE_SET_CONTENTS_CONSISTENT, 0666, &error)) {
-    const std::string reason = error ? error->message : "write failed";
-    g_clear_error(&error);
-    RaiseCreateError(FileName, reason);
-  }
+  // A file replaced keeps its permission bits; a new one takes the usual ones under the umask.
+  std::optional<mode_t> mode;
+  struct stat old {};
+  if (::stat(FileName.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+  TPendingFile pending(FileName);
+  pending.Fill(Bytes, Count, mode);
+  pending.ReplaceTarget();
 }
 
 bool CreateFileAtomically(const std::string& FileName, const void* Bytes, std::size_t Count) {
-  // The bytes go to a temporary file beside the target, which is then hard-linked to the
-  // target's name: the link fails when the name exists, so nothing is ever replaced and the
-  // target never exists half-written.
-  std::string temporary = FileName + ".XXXXXX";
-  FileDescriptor fd(g_mkstemp_full(temporary.data(), O_RDWR | O_CLOEXEC, 0666));
-  if (fd.Get() < 0) RaiseCreateError(FileName, std::strerror(errno));
-  struct TemporaryRemover {
-    const std::string& path;
-    ~TemporaryRemover() { ::unlink(path.c_str()); }
-  } remover{temporary};
-
-  if (!WriteAll(fd.Get(), Bytes, Count) || ::fsync(fd.Get()) != 0) {
-    const std::string reason = std::strerror(errno);
-    RaiseCreateError(FileName, reason);
-  }
-  if (!fd.Close()) RaiseCreateError(FileName, std::strerror(errno));
-  if (::link(temporary.c_str(), FileName.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    RaiseCreateError(FileName, std::strerror(errno));
-  }
-  return true;
+  // The complete file is linked to the target's name: the link fails when the name exists, so
+  // nothing is ever replaced and the target never exists half-written.
+  TPendingFile pending(FileName);
+  pending.Fill(Bytes, Count, std::nullopt);
+  if (pending.LinkAs(FileName)) return true;
+  if (errno == EEXIST) return false;
+  RaiseCreateError(FileName, std::strerror(errno));
 }
 
 }  // namespace kx
