@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kx_class_builder.h"
+#include "kx_files.h"
 #include "kx_numtext.h"
 #include "kx_pixel_convert.h"
 
@@ -57,40 +58,37 @@ std::vector<std::string> QualityValues(const std::string& Params) {
   return values;
 }
 
-bool AcceptableSize(int W, int H) { return W >= 1 && H >= 1 && W <= TkxFilterGtk::MaxSide && H <= TkxFilterGtk::MaxSide; }
+bool AcceptableSize(int W, int H) {
+  return W >= 1 && H >= 1 && W <= TkxFilterGtk::MaxSide && H <= TkxFilterGtk::MaxSide &&
+         std::int64_t(W) * H <= TkxFilterGtk::MaxPixels;
+}
 
 struct TUnref {
   void operator()(gpointer P) const { g_object_unref(P); }
 };
 using TPixbufPtr = std::unique_ptr<GdkPixbuf, TUnref>;
 
-// gdk-pixbuf's TIFF reader hands over translucent pixels already multiplied by their alpha (the
-// way its TIFF library returns them); every other reader gives straight colour.
-bool ArrivesPremultiplied(GdkPixbufFormat* Format) {
-  if (!Format) return false;
-  gchar* name = gdk_pixbuf_format_get_name(Format);
-  const bool tiff = name && std::string(name) == "tiff";
-  g_free(name);
-  return tiff;
-}
+enum class TCopyResult { Copied, NoMemory, Unusable };
 
 // Copies a decoded image into the bitmap as premultiplied words. The bitmap is resized only
-// here, after decoding succeeded, so a failure before leaves it as it was.
-bool PixbufToBitmap(GdkPixbuf* Pixbuf, GdkPixbufFormat* Format, TkxBitmap& Bitmap) {
-  if (!Pixbuf) return false;
+// here, after decoding succeeded, so a failure before leaves it as it was. gdk-pixbuf's TIFF
+// reader hands over translucent pixels already multiplied by their alpha (the way its TIFF
+// library returns them); every other reader gives straight colour.
+TCopyResult PixbufToBitmap(GdkPixbuf* Pixbuf, bool ArrivesPremultiplied, TkxBitmap& Bitmap) {
+  if (!Pixbuf) return TCopyResult::Unusable;
   const int w = gdk_pixbuf_get_width(Pixbuf), h = gdk_pixbuf_get_height(Pixbuf);
   const int channels = gdk_pixbuf_get_n_channels(Pixbuf);
   if (!AcceptableSize(w, h) || gdk_pixbuf_get_bits_per_sample(Pixbuf) != 8 ||
       gdk_pixbuf_get_colorspace(Pixbuf) != GDK_COLORSPACE_RGB || (channels != 3 && channels != 4))
-    return false;
+    return TCopyResult::Unusable;
   try {
     Bitmap.SetSize(w, h);
   } catch (const std::bad_alloc&) {
-    return false;
+    return TCopyResult::NoMemory;
   }
   const guint8* pixels = gdk_pixbuf_read_pixels(Pixbuf);
   const int stride = gdk_pixbuf_get_rowstride(Pixbuf);
-  const bool premultiplied = channels == 4 && ArrivesPremultiplied(Format);
+  const bool premultiplied = channels == 4 && ArrivesPremultiplied;
   for (int y = 0; y < h; ++y) {
     const guint8* src = pixels + std::size_t(y) * std::size_t(stride);
     TkxColor* dst = Bitmap.Bits() + std::size_t(y) * std::size_t(w);
@@ -100,7 +98,7 @@ bool PixbufToBitmap(GdkPixbuf* Pixbuf, GdkPixbufFormat* Format, TkxBitmap& Bitma
       StraightRowToWords(src, channels, dst, std::size_t(w));
   }
   Bitmap.NeedsUpdate = true;
-  return true;
+  return TCopyResult::Copied;
 }
 
 // Encodes the bitmap as straight RGBA; the bitmap itself is not touched.
@@ -135,13 +133,73 @@ bool Encode(TkxBitmap& Bitmap, const std::string& Type, const std::string& Param
   return ok;
 }
 
-// The size a picture file declares and the format that reads it, without decoding its pixels.
+// How much of a file may be read to learn its picture's size.
+constexpr std::size_t ProbeBytes = std::size_t(4) << 20;
+
+// The formats the codec reads, told apart by the first bytes of a file: what the file masks of
+// GetFileTypes offer, and nothing else gdk-pixbuf may know.
+std::optional<std::string> ListedFormatOf(const std::vector<guint8>& Head) {
+  auto starts = [&](std::initializer_list<guint8> Magic) {
+    return Head.size() >= Magic.size() && std::equal(Magic.begin(), Magic.end(), Head.begin());
+  };
+  if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return "png";
+  if (starts({0xFF, 0xD8, 0xFF})) return "jpeg";
+  if (starts({'G', 'I', 'F', '8', '7', 'a'}) || starts({'G', 'I', 'F', '8', '9', 'a'})) return "gif";
+  if (starts({'B', 'M'})) return "bmp";
+  if (starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42})) return "tiff";
+  return std::nullopt;
+}
+
+// The size a picture file declares, without decoding its pixels.
 struct TDeclaredSize {
-  GdkPixbufFormat* Format = nullptr;
   int Width = 0;
   int Height = 0;
   bool Known = false;
 };
+
+// A BMP's size stands in its header. gdk-pixbuf's BMP reader allocates for the declared size
+// before it reports it, so the size is read here and checked before that reader sees the file.
+TDeclaredSize BmpHeaderSize(const std::vector<guint8>& Head) {
+  TDeclaredSize d;
+  auto u16 = [&](std::size_t At) { return std::uint32_t(Head[At]) | std::uint32_t(Head[At + 1]) << 8; };
+  auto u32 = [&](std::size_t At) { return u16(At) | u16(At + 2) << 16; };
+  if (Head.size() < 18) return d;
+  const std::uint32_t info = u32(14);
+  std::int64_t w = 0, h = 0;
+  if (info == 12 && Head.size() >= 26) {
+    w = u16(18);
+    h = u16(20);
+  } else if (info >= 40 && Head.size() >= 26) {
+    w = std::int32_t(u32(18));
+    h = std::int32_t(u32(22));
+  } else {
+    return d;
+  }
+  // A negative height marks rows stored top first.
+  if (h < 0) h = -h;
+  if (w <= 0 || h <= 0) return d;
+  d.Width = int(std::min<std::int64_t>(w, INT32_MAX));
+  d.Height = int(std::min<std::int64_t>(h, INT32_MAX));
+  d.Known = true;
+  return d;
+}
+
+// A PNG's size stands in its first chunk, which must be IHDR; gdk-pixbuf's loader reports it only
+// once pixel data follows.
+TDeclaredSize PngHeaderSize(const std::vector<guint8>& Head) {
+  TDeclaredSize d;
+  if (Head.size() < 24 || !std::equal(Head.begin() + 12, Head.begin() + 16, "IHDR")) return d;
+  auto be32 = [&](std::size_t At) {
+    return std::uint32_t(Head[At]) << 24 | std::uint32_t(Head[At + 1]) << 16 | std::uint32_t(Head[At + 2]) << 8 |
+           std::uint32_t(Head[At + 3]);
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0) return d;
+  d.Width = int(std::min<std::uint32_t>(w, INT32_MAX));
+  d.Height = int(std::min<std::uint32_t>(h, INT32_MAX));
+  d.Known = true;
+  return d;
+}
 
 // Records the size and asks for a picture of no size, which ends the decoding there.
 void NoteDeclaredSize(GdkPixbufLoader* Loader, gint Width, gint Height, gpointer Data) {
@@ -152,44 +210,105 @@ void NoteDeclaredSize(GdkPixbufLoader* Loader, gint Width, gint Height, gpointer
   gdk_pixbuf_loader_set_size(Loader, 0, 0);
 }
 
-// A loader given the first bytes of a file and closed.
-bool ProbePrefix(const std::vector<guint8>& Bytes, TDeclaredSize& Declared) {
-  std::unique_ptr<GdkPixbufLoader, TUnref> loader(gdk_pixbuf_loader_new());
-  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(NoteDeclaredSize), &Declared);
-  gdk_pixbuf_loader_write(loader.get(), Bytes.data(), Bytes.size(), nullptr);
+// The first bytes of a file go to a loader of its format in steps until it declares its size:
+// what it decodes is at most the bounded prefix, however large the file.
+TDeclaredSize ProbeDeclaredSize(const TRegularFile& File, const std::string& Type, const std::vector<guint8>& Head) {
+  TDeclaredSize declared;
+  if (Type == "bmp") return BmpHeaderSize(Head);
+  if (Type == "png") return PngHeaderSize(Head);
+  std::unique_ptr<GdkPixbufLoader, TUnref> loader(gdk_pixbuf_loader_new_with_type(Type.c_str(), nullptr));
+  if (!loader) return declared;
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(NoteDeclaredSize), &declared);
+  std::size_t fed = 0;
+  for (std::size_t limit : {std::size_t(512), std::size_t(64) << 10, ProbeBytes}) {
+    const auto prefix = File.ReadPrefix(limit);
+    if (!prefix || prefix->size() <= fed) break;
+    if (!gdk_pixbuf_loader_write(loader.get(), prefix->data() + fed, prefix->size() - fed, nullptr)) break;
+    fed = prefix->size();
+    if (declared.Known) break;
+  }
   gdk_pixbuf_loader_close(loader.get(), nullptr);
-  if (Declared.Known) Declared.Format = gdk_pixbuf_loader_get_format(loader.get());
-  return Declared.Known && Declared.Format;
+  return declared;
 }
 
-struct TCloseFile {
-  void operator()(std::FILE* F) const { std::fclose(F); }
-};
+std::string Quoted(const std::string& FileName) { return "\"" + FileName + "\""; }
 
-// Headers stand at the start of a file, so a loader is given a short prefix first, then longer
-// ones, until one declares the size: what it decodes is at most that prefix. (Given a small file,
-// gdk_pixbuf_get_file_info decodes all of it on the way.)
-TDeclaredSize ReadDeclaredSize(const std::string& FileName) {
-  TDeclaredSize declared;
-  std::unique_ptr<std::FILE, TCloseFile> file(std::fopen(FileName.c_str(), "rb"));
-  if (!file) return declared;
-  std::vector<guint8> prefix;
-  for (std::size_t limit : {std::size_t(512), std::size_t(64) << 10, SIZE_MAX}) {
-    bool more = true;
-    while (more && prefix.size() < limit) {
-      const std::size_t was = prefix.size();
-      const std::size_t want = std::min<std::size_t>(limit - was, std::size_t(1) << 20);
-      prefix.resize(was + want);
-      const std::size_t got = std::fread(prefix.data() + was, 1, want, file.get());
-      prefix.resize(was + got);
-      more = got == want;
-    }
-    if (prefix.empty()) break;
-    if (ProbePrefix(prefix, declared)) return declared;
-    declared = TDeclaredSize();
-    if (!more) break;
+std::string SizeText(std::int64_t W, std::int64_t H) {
+  return std::to_string(W) + " x " + std::to_string(H) + " pixels";
+}
+
+std::string NoMemoryText(const std::string& FileName, std::int64_t W, std::int64_t H) {
+  return "Not enough memory to open " + Quoted(FileName) + " (" + SizeText(W, H) + ").";
+}
+
+// Why a declared size cannot be opened; empty when it can.
+std::string SizeRefusal(const std::string& FileName, std::int64_t W, std::int64_t H) {
+  if (W * H > TkxFilterGtk::MaxPixels)
+    return "The picture " + Quoted(FileName) + " is " + SizeText(W, H) + ", more than the 1 GiB of pixels (" +
+           std::to_string(TkxFilterGtk::MaxPixels) + " pixels) that can be opened.";
+  if (W > TkxFilterGtk::MaxSide || H > TkxFilterGtk::MaxSide)
+    return "The picture " + Quoted(FileName) + " is " + SizeText(W, H) + ", more than the " +
+           std::to_string(TkxFilterGtk::MaxSide) + " pixels a side that can be shown.";
+  return {};
+}
+
+// gdk-pixbuf's words for a decoding failure, memory named as such.
+std::string DecodeFailure(const std::string& FileName, GError* Error, const TDeclaredSize& Declared) {
+  std::string text;
+  if (Error && Error->domain == GDK_PIXBUF_ERROR && Error->code == GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY)
+    text = NoMemoryText(FileName, Declared.Width, Declared.Height);
+  else
+    text = "Cannot read the picture " + Quoted(FileName) + (Error && Error->message ? std::string(": ") + Error->message + "." : ".");
+  if (Error) g_error_free(Error);
+  return text;
+}
+
+// The checks every load from a file makes before anything is decoded: a regular file, in a
+// listed format, whose size is declared in its first bytes and can be held. Returns the reason
+// for a refusal, empty when the file may be decoded.
+std::string CheckFile(const TRegularFile& File, const std::string& FileName, std::string& Type,
+                      TDeclaredSize& Declared) {
+  if (!File.IsOpen()) return "Cannot open " + Quoted(FileName) + ": " + File.Reason() + ".";
+  const auto head = File.ReadPrefix(64);
+  if (!head) return "Cannot read " + Quoted(FileName) + ".";
+  const auto type = ListedFormatOf(*head);
+  if (!type) return Quoted(FileName) + " is not a PNG, JPEG, GIF, BMP or TIFF picture.";
+  Type = *type;
+  Declared = ProbeDeclaredSize(File, Type, *head);
+  if (!Declared.Known || Declared.Width < 1 || Declared.Height < 1)
+    return "Cannot read the picture " + Quoted(FileName) + ": its size is not given in its first " +
+           std::to_string(ProbeBytes >> 20) + " MiB.";
+  return SizeRefusal(FileName, Declared.Width, Declared.Height);
+}
+
+// Turns the decoded picture as its file asks (a photo's camera orientation), then copies it into
+// the bitmap. Returns the reason for a failure, empty on success.
+std::string TakeDecoded(TPixbufPtr Pixbuf, const std::string& Type, const std::string& FileName, TkxBitmap& Bitmap) {
+  if (GdkPixbuf* turned = gdk_pixbuf_apply_embedded_orientation(Pixbuf.get())) Pixbuf.reset(turned);
+  const int w = gdk_pixbuf_get_width(Pixbuf.get()), h = gdk_pixbuf_get_height(Pixbuf.get());
+  if (std::string refusal = SizeRefusal(FileName, w, h); !refusal.empty()) return refusal;
+  switch (PixbufToBitmap(Pixbuf.get(), Type == "tiff", Bitmap)) {
+    case TCopyResult::Copied: return {};
+    case TCopyResult::NoMemory: return NoMemoryText(FileName, w, h);
+    case TCopyResult::Unusable: break;
   }
-  return declared;
+  return "Cannot read the picture " + Quoted(FileName) + ": its pixels are in a form this program does not use.";
+}
+
+// Checks the file, decodes it through the descriptor that was checked with Decode (gdk-pixbuf's
+// whole-file readers, which unlike its incremental loader fail on a picture cut short) and takes
+// the result. Returns the reason for a failure, empty on success.
+template <typename TDecode>
+std::string LoadCheckedFile(const std::string& FileName, TkxBitmap& Bitmap, TDecode Decode) {
+  const TRegularFile file(FileName);
+  std::string type;
+  TDeclaredSize declared;
+  if (std::string refusal = CheckFile(file, FileName, type, declared); !refusal.empty()) return refusal;
+  GError* error = nullptr;
+  TPixbufPtr decoded(Decode(file.ReopenName().c_str(), &error));
+  if (!decoded) return DecodeFailure(FileName, error, declared);
+  if (error) g_error_free(error);
+  return TakeDecoded(std::move(decoded), type, FileName, Bitmap);
 }
 
 }  // namespace
@@ -204,34 +323,39 @@ std::string TkxFilterGtk::GetFileTypes() {
 }
 
 TkxPoint TkxFilterGtk::GetImageSize(const std::string& FileName) {
-  const TDeclaredSize declared = ReadDeclaredSize(FileName);
-  if (!declared.Known) return {0, 0};
+  const TRegularFile file(FileName);
+  std::string type;
+  TDeclaredSize declared;
+  if (std::string refusal = CheckFile(file, FileName, type, declared); !refusal.empty()) {
+    Fail(std::move(refusal));
+    return {0, 0};
+  }
   return {float(declared.Width), float(declared.Height)};
 }
 
 bool TkxFilterGtk::LoadFromFile(const std::string& FileName, float /*Rotate*/, TkxBitmap& Bitmap) {
-  // The header first: a picture larger than cairo can wrap is refused before it is decoded.
-  const TDeclaredSize declared = ReadDeclaredSize(FileName);
-  if (!declared.Known || !AcceptableSize(declared.Width, declared.Height)) return false;
-  TPixbufPtr pixbuf(gdk_pixbuf_new_from_file(FileName.c_str(), nullptr));
-  return PixbufToBitmap(pixbuf.get(), declared.Format, Bitmap);
+  std::string failure = LoadCheckedFile(FileName, Bitmap, [](const char* Name, GError** Error) {
+    return gdk_pixbuf_new_from_file(Name, Error);
+  });
+  return failure.empty() || Fail(std::move(failure));
 }
 
 bool TkxFilterGtk::LoadThumbnailFromFile(const std::string& FileName, float FitWidth, float FitHeight,
                                          bool /*UseEmbedded*/, TkxBitmap& Bitmap) {
-  const TDeclaredSize declared = ReadDeclaredSize(FileName);
-  if (!declared.Known || !AcceptableSize(declared.Width, declared.Height)) return false;
   const auto fit = [](float V) { return int(std::clamp<std::int64_t>(Round(V), 1, MaxSide)); };
-  TPixbufPtr pixbuf(gdk_pixbuf_new_from_file_at_scale(FileName.c_str(), fit(FitWidth), fit(FitHeight), TRUE, nullptr));
-  return PixbufToBitmap(pixbuf.get(), declared.Format, Bitmap);
+  const int w = fit(FitWidth), h = fit(FitHeight);
+  std::string failure = LoadCheckedFile(FileName, Bitmap, [w, h](const char* Name, GError** Error) {
+    return gdk_pixbuf_new_from_file_at_scale(Name, w, h, TRUE, Error);
+  });
+  return failure.empty() || Fail(std::move(failure));
 }
 
 namespace {
 
-// Stops the decoder as soon as the header declares a size cairo cannot wrap: a zero size
+// Stops the decoder as soon as the header declares a size that cannot be held: a zero size
 // makes the loader fail instead of allocating.
 void RefuseHugeSize(GdkPixbufLoader* Loader, gint Width, gint Height, gpointer) {
-  if (!AcceptableSize(Width, Height)) gdk_pixbuf_loader_set_size(Loader, 0, 0);
+  if (!SizeRefusal({}, Width, Height).empty() || Width < 1 || Height < 1) gdk_pixbuf_loader_set_size(Loader, 0, 0);
 }
 
 }  // namespace
@@ -247,6 +371,8 @@ bool TkxFilterGtk::LoadFromStream(TStream& Stream, TkxBitmap& Bitmap) {
     if (remaining <= 0) return false;
     bytes.resize(std::size_t(remaining));
     bytes.resize(Stream.Read(bytes.data(), bytes.size()));
+  } catch (const std::bad_alloc&) {
+    return Fail("Not enough memory to read a picture from a stream.");
   } catch (const std::exception&) {
     return false;
   }
@@ -267,13 +393,22 @@ bool TkxFilterGtk::LoadFromStream(TStream& Stream, TkxBitmap& Bitmap) {
   }
   if (fd >= 0) close(fd);
 
-  std::unique_ptr<GdkPixbufLoader, TUnref> loader(gdk_pixbuf_loader_new());
+  const auto type = ListedFormatOf(bytes);
+  if (!type) return Fail("The stream holds no PNG, JPEG, GIF, BMP or TIFF picture.");
+  if (*type == "bmp" || *type == "png") {
+    const TDeclaredSize d = *type == "bmp" ? BmpHeaderSize(bytes) : PngHeaderSize(bytes);
+    if (!d.Known || !SizeRefusal({}, d.Width, d.Height).empty()) return false;
+  }
+  std::unique_ptr<GdkPixbufLoader, TUnref> loader(gdk_pixbuf_loader_new_with_type(type->c_str(), nullptr));
+  if (!loader) return false;
   GdkPixbufLoader* l = loader.get();
   g_signal_connect(l, "size-prepared", G_CALLBACK(RefuseHugeSize), nullptr);
   const gboolean written = gdk_pixbuf_loader_write(l, bytes.data(), bytes.size(), nullptr);
   const gboolean closed = gdk_pixbuf_loader_close(l, nullptr);
-  if (!written || !closed) return false;
-  return PixbufToBitmap(gdk_pixbuf_loader_get_pixbuf(l), gdk_pixbuf_loader_get_format(l), Bitmap);
+  if (!written || !closed || !gdk_pixbuf_loader_get_pixbuf(l)) return false;
+  std::string failure = TakeDecoded(TPixbufPtr(GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(l)))), *type,
+                                    "the stream", Bitmap);
+  return failure.empty() || Fail(std::move(failure));
 }
 
 bool TkxFilterGtk::SaveToFile(const std::string& FileName, TkxBitmap& Bitmap, const std::string& Params) {

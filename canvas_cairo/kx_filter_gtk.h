@@ -11,10 +11,16 @@ class TkxFilterGtk : public TkxFilter {
   static const TkxFilterClass Class;
   // The largest side cairo can wrap.
   static constexpr int MaxSide = 32767;
+  // The most pixels a picture may have: 1 GiB of 32-bit words. Larger ones are refused before
+  // they are decoded.
+  static constexpr long long MaxPixels = 268435456;
 
   std::string GetFileTypes() override;
   TkxPoint GetImageSize(const std::string& FileName) override;
-  // Rotate is not applied.
+  // Loads open only regular files, read only PNG, JPEG, GIF, BMP and TIFF (told by content),
+  // learn the size from a bounded prefix and refuse what cannot be held before decoding; a
+  // refusal's reason is LastError. A picture is turned as its file's orientation says. Rotate
+  // is not applied.
   bool LoadFromFile(const std::string& FileName, float Rotate, TkxBitmap& Bitmap) override;
   bool LoadThumbnailFromFile(const std::string& FileName, float FitWidth, float FitHeight, bool UseEmbedded,
                              TkxBitmap& Bitmap) override;

@@ -103,9 +103,12 @@ std::unique_ptr<TkxFilter> TkxBitmap::MakeFilter() const {
   return CurrentFilterClass->Create();
 }
 
-bool TkxBitmap::LoadFromFile(const std::string& FileName, float Rotate) {
+bool TkxBitmap::LoadFromFile(const std::string& FileName, float Rotate, std::string* Reason) {
   auto filter = MakeFilter();
-  if (!filter || !filter->LoadFromFile(FileName, Rotate, *this)) return false;
+  if (!filter || !filter->LoadFromFile(FileName, Rotate, *this)) {
+    if (Reason) *Reason = filter ? filter->LastError() : std::string();
+    return false;
+  }
   Changed();
   return true;
 }
@@ -117,9 +120,11 @@ bool TkxBitmap::LoadFromStream(TStream& Stream) {
   return true;
 }
 
-bool TkxBitmap::SaveToFile(const std::string& FileName, const std::string& Params) {
+bool TkxBitmap::SaveToFile(const std::string& FileName, const std::string& Params, std::string* Reason) {
   auto filter = MakeFilter();
-  return filter && filter->SaveToFile(FileName, *this, Params);
+  if (filter && filter->SaveToFile(FileName, *this, Params)) return true;
+  if (Reason) *Reason = filter ? filter->LastError() : std::string();
+  return false;
 }
 
 bool TkxBitmap::SaveToStream(TStream& Stream, const std::string& Format, const std::string& Params) {

@@ -46,10 +46,12 @@ class TkxBitmap : public TPersistent {
   bool HasCanvas() const { return canvas_ != nullptr; }
 
   // Load and save through a codec instance of CurrentFilterClass. A failed load leaves size and
-  // pixels unchanged and fires nothing.
-  bool LoadFromFile(const std::string& FileName, float Rotate = 0);
+  // pixels unchanged and fires nothing. Reason, when given, receives the codec's words for a
+  // failure.
+  bool LoadFromFile(const std::string& FileName, float Rotate = 0, std::string* Reason = nullptr);
   bool LoadFromStream(TStream& Stream);
-  bool SaveToFile(const std::string& FileName, const std::string& Params = std::string());
+  bool SaveToFile(const std::string& FileName, const std::string& Params = std::string(),
+                  std::string* Reason = nullptr);
   bool SaveToStream(TStream& Stream, const std::string& Format, const std::string& Params = std::string());
 
   // From a bitmap: its size and words, then OnChange.

@@ -29,6 +29,19 @@ class TkxFilter : public TPersistent {
   virtual bool LoadFromStream(TStream& Stream, TkxBitmap& Bitmap) = 0;
   virtual bool SaveToStream(TStream& Stream, TkxBitmap& Bitmap, const std::string& Format,
                             const std::string& Params) = 0;
+
+  // Why the last load or save failed, in words for the user; empty when it gave no reason.
+  const std::string& LastError() const { return lastError_; }
+
+protected:
+  // Records the reason and returns false, for "return Fail(...)".
+  bool Fail(std::string Reason) {
+    lastError_ = std::move(Reason);
+    return false;
+  }
+
+private:
+  std::string lastError_;
 };
 
 struct TkxFilterClass {
