@@ -77,7 +77,9 @@ std::unique_ptr<TMemoryStream> BuildIcoFile(const TkxIconPixels& P16, const TkxI
     const TkxIconPixels* Pixels;  // none for the PNG
     int N;
   };
-  const Image images[] = {{&P32, 32}, {&P48, 48}, {&P64, 64}, {&P128, 128}, {nullptr, 256}, {&P16, 16}};
+  // The 256-px PNG comes first, in the directory and in the data: gdk-pixbuf's reader (GTK
+  // programs, file-manager thumbnails) cannot decode a PNG entry placed after the largest bitmap.
+  const Image images[] = {{nullptr, 256}, {&P32, 32}, {&P48, 48}, {&P64, 64}, {&P128, 128}, {&P16, 16}};
   for (const auto& image : images)
     if (image.Pixels != nullptr) RequireIconSize(*image.Pixels, image.N);
 

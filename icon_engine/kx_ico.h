@@ -1,5 +1,5 @@
 #pragma once
-// The Windows icon file (.ico): six images in the order 32, 48, 64, 128, 256 and 16 pixels; the
+// The Windows icon file (.ico): six images in the order 256, 32, 48, 64, 128 and 16 pixels; the
 // 256-pixel image is a PNG, the others are 32-bit bottom-up DIBs in straight colour, each followed
 // by its AND mask.
 #include <memory>

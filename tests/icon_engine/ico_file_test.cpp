@@ -68,9 +68,9 @@ TEST_F(IcoFile, DirectoryBitmapsMasksAndPng) {
     int n;
     std::uint32_t bytes, offset;
     const IconPicture* pic;
-  } entries[] = {{32, 4264, 102, &pics.p32},       {48, 9640, 4366, &pics.p48},
-                 {64, 16936, 14006, &pics.p64},    {128, 67624, 30942, &pics.p128},
-                 {256, pngSize, 98566, nullptr},   {16, 1128, 98566 + pngSize, &pics.p16}};
+  } entries[] = {{256, pngSize, 102, nullptr},             {32, 4264, 102 + pngSize, &pics.p32},
+                 {48, 9640, 4366 + pngSize, &pics.p48},     {64, 16936, 14006 + pngSize, &pics.p64},
+                 {128, 67624, 30942 + pngSize, &pics.p128}, {16, 1128, 98566 + pngSize, &pics.p16}};
   for (int i = 0; i < 6; ++i) {
     const auto& e = entries[i];
     const std::size_t at = 6 + 16 * i;
@@ -117,6 +117,22 @@ TEST_F(IcoFile, PngEntryIsAStraightColourPng) {
   EXPECT_EQ(kx::test::FirstDifference(*loaded, pic), "");
 }
 
+// GTK programs and file-manager thumbnails read .ico files through gdk-pixbuf, which shows the
+// largest entry it can decode: the 256-px PNG where its reader decodes PNG entries, else the
+// 128-px bitmap. Either way the picture is one of the file's own, exactly.
+TEST_F(IcoFile, GdkPixbufReadsTheLargestEntryItDecodes) {
+  for (PictureKind kind : {PictureKind::Opaque, PictureKind::Translucent}) {
+    SCOPED_TRACE(kind == PictureKind::Opaque ? "opaque" : "translucent");
+    const Pictures pics(kind);
+    kx::test::TempFolder dir;
+    const std::string path = dir.File("icon.ico");
+    pics.Write(path);
+    const auto loaded = kx::test::LoadPicture(path);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(kx::test::FirstDifference(*loaded, loaded->Width == 256 ? pics.p256 : pics.p128), "");
+  }
+}
+
 TEST_F(IcoFile, CheckerListsAndExtractsEveryImage) {
   if (!kx::test::HaveTool("icotool", "icoutils")) return;
   for (PictureKind kind : {PictureKind::Opaque, PictureKind::Translucent}) {
@@ -129,7 +145,7 @@ TEST_F(IcoFile, CheckerListsAndExtractsEveryImage) {
     ASSERT_TRUE(list.Started) << list.Err;
     EXPECT_EQ(list.ExitStatus, 0);
     EXPECT_EQ(list.Err, "") << "icotool complains";
-    const int order[] = {32, 48, 64, 128, 256, 16};
+    const int order[] = {256, 32, 48, 64, 128, 16};
     std::string expected;
     for (int i = 0; i < 6; ++i) {
       const std::string n = std::to_string(order[i]);
@@ -143,7 +159,7 @@ TEST_F(IcoFile, CheckerListsAndExtractsEveryImage) {
     const auto extract = kx::test::RunTool({"icotool", "-x", "-o", out, path});
     EXPECT_EQ(extract.ExitStatus, 0) << extract.Err;
     EXPECT_EQ(extract.Err, "") << "icotool complains";
-    const IconPicture* pictures[] = {&pics.p32, &pics.p48, &pics.p64, &pics.p128, &pics.p256, &pics.p16};
+    const IconPicture* pictures[] = {&pics.p256, &pics.p32, &pics.p48, &pics.p64, &pics.p128, &pics.p16};
     for (int i = 0; i < 6; ++i) {
       const std::string n = std::to_string(order[i]);
       const std::string name = "icon_" + std::to_string(i + 1) + "_" + n + "x" + n + "x32.png";
@@ -214,7 +230,7 @@ TEST_F(IcoFile, FailuresAreRaisedAndLeaveTheOldFile) {
   pics.Write(path);
   const Bytes written = ReadFileBytes(path);
   ASSERT_GE(written.size(), 102u);
-  EXPECT_EQ(written.size(), 98566u + Le32(written, 6 + 16 * 4 + 8) + 1128u);
+  EXPECT_EQ(written.size(), 98566u + Le32(written, 6 + 8) + 1128u);
 
   // A folder that does not exist, and one that nobody may write in, not even the superuser.
   for (const std::string& target : {dir.File("no such folder/icon.ico"), std::string("/proc/kx-test-icon.ico")}) {
