@@ -230,7 +230,29 @@ std::string ApplyDefaultExtension(const std::string& Name, const std::string& De
   return Name + "." + ext;
 }
 
+namespace {
+
+// Asks whether an existing FileName may be replaced; true when it does not exist.
+bool ReplaceConfirmed(const std::string& FileName) {
+  if (!g_file_test(FileName.c_str(), G_FILE_TEST_EXISTS)) return true;
+  gtk_detail::TGString base(g_path_get_basename(FileName.c_str()));
+  const std::string text = "A file named \"" + base.str() + "\" already exists. Do you want to replace it?";
+  return MessageDlg(ToUtf16(text), TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes;
+}
+
+}  // namespace
+
 bool TOpenDialog::Execute() {
+  // The overwrite question is asked here, about the name that will be written, default extension
+  // included (the chooser's own question sees only what was typed). Declining shows the dialog
+  // again.
+  for (;;) {
+    if (!ExecuteOnce()) return false;
+    if (Kind() != TFileDialogKind::fdSave || !OverwritePromptWanted() || ReplaceConfirmed(FileName)) return true;
+  }
+}
+
+bool TOpenDialog::ExecuteOnce() {
   const TFileDialogKind kind = Kind();
   if (TDialogTestHook* hook = TDialogTestHook::Active()) {
     TDialogRequest r;
@@ -283,7 +305,7 @@ bool TOpenDialog::Execute() {
       gtk_file_chooser_set_filename(chooser, FileName.c_str());
     }
   }
-  gtk_file_chooser_set_do_overwrite_confirmation(chooser, OverwritePromptWanted());
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
   if (gtk_dialog_run(GTK_DIALOG(dialog.W)) != GTK_RESPONSE_ACCEPT) return false;
   gtk_detail::TGString chosen(gtk_file_chooser_get_filename(chooser));
   if (!chosen.get()) return false;

@@ -57,11 +57,16 @@ class TOpenDialog : public TComponent {
 
 protected:
   virtual bool OverwritePromptWanted() const { return false; }
+
+private:
+  // Shows the dialog once; the overwrite question is Execute's.
+  bool ExecuteOnce();
 };
 
 class TSaveDialog : public TOpenDialog {
   KX_CLASS(TSaveDialog, TOpenDialog)
-  // Ask before a chosen file that exists is replaced.
+  // Ask before the file that will be written (the chosen name with DefaultExt applied) is
+  // replaced when it exists; declining shows the dialog again.
   bool OverwritePrompt = false;
   TFileDialogKind Kind() const override { return TFileDialogKind::fdSave; }
 

@@ -3,6 +3,7 @@
 #include "kx_application.h"
 #include "kx_dialog_hook.h"
 #include "kx_dialogs.h"
+#include "kx_temp_folder.h"
 
 namespace {
 
@@ -117,6 +118,55 @@ TEST(DialogHook, AnswersFileDialogs) {
   EXPECT_EQ(hook.Requests[1].FileName, "myicon.ico");
   EXPECT_TRUE(hook.Requests[1].OverwritePrompt);
   EXPECT_EQ(hook.Requests[2].Kind, kx::TDialogRequestKind::drSelectDirectory);
+}
+
+// The question covers the name that will be written: a bare "victim" over an existing
+// "victim.ico" asks too. Declining shows the dialog again; cancelling it then chooses nothing.
+TEST(SaveDialog, OverwriteQuestionCoversTheFinalName) {
+  kx::test::TempFolder dir;
+  dir.Write("victim.ico", "old");
+  struct Case {
+    const char* What;
+    std::string Typed;
+    bool Prompt;
+    std::vector<kx::TModalResult> Replies;  // to the question, in turn
+    bool Chosen;
+    std::size_t Questions;
+  };
+  const Case cases[] = {
+      {"bare name, replace", dir.File("victim"), true, {kx::mrYes}, true, 1},
+      {"bare name, decline then cancel", dir.File("victim"), true, {kx::mrNo}, false, 1},
+      {"full name, replace", dir.File("victim.ico"), true, {kx::mrYes}, true, 1},
+      {"new name", dir.File("fresh"), true, {}, true, 0},
+      {"no prompt wanted", dir.File("victim"), false, {}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    kx::TDialogTestHook hook;
+    kx::TOwnedPtr<kx::TSaveDialog> save = kx::CreateUnique<kx::TSaveDialog>();
+    save->DefaultExt = "ico";
+    save->OverwritePrompt = c.Prompt;
+    hook.AnswerFile(c.Typed);
+    for (kx::TModalResult r : c.Replies) hook.AnswerMessage(r);
+    EXPECT_EQ(save->Execute(), c.Chosen);
+    std::size_t questions = 0;
+    for (const auto& r : hook.Requests)
+      if (r.Kind == kx::TDialogRequestKind::drMessage) {
+        ++questions;
+        EXPECT_EQ(r.Text, u"A file named \"victim.ico\" already exists. Do you want to replace it?");
+        EXPECT_EQ(r.Buttons, (kx::TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}));
+      }
+    EXPECT_EQ(questions, c.Questions);
+    if (c.Chosen) {
+      EXPECT_EQ(save->FileName, kx::ApplyDefaultExtension(c.Typed, "ico"));
+    } else {
+      // Declined: the dialog came back once more, holding the name that would have been written.
+      ASSERT_EQ(hook.Requests.size(), 3u);
+      EXPECT_EQ(hook.Requests[2].Kind, kx::TDialogRequestKind::drSave);
+      EXPECT_EQ(hook.Requests[2].FileName, dir.File("victim.ico"));
+    }
+  }
+  EXPECT_EQ(dir.Read("victim.ico"), "old");
 }
 
 TEST(DialogHook, NestedHookRestoresThePreviousOne) {
