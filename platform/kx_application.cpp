@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <new>
 
 #include "kx_component.h"
 #include "kx_dialogs.h"
@@ -60,6 +61,9 @@ void TApplication::HandleMessage() { gtk_main_iteration_do(TRUE); }
 std::string ExceptionMessage(const std::exception_ptr& E) {
   try {
     if (E) std::rethrow_exception(E);
+  } catch (const std::bad_alloc&) {
+    // Said in words: the type's own text ("std::bad_alloc") means nothing to a user.
+    return "Not enough memory to complete the operation.";
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {

@@ -111,10 +111,12 @@ TEST_F(AppTest, OnExceptionReplacesTheMessageBox) {
   std::vector<std::string> seen;
   kx::Application().OnException = [&](const std::exception_ptr& E) { seen.push_back(kx::ExceptionMessage(E)); };
   kx::CallGuarded([] { throw kx::EConvertError("bad"); });
+  // Running out of memory is said in words, not by the exception's type name.
+  kx::CallGuarded([] { throw std::bad_alloc(); });
   kx::Application().OnException = [&](const std::exception_ptr&) { throw std::runtime_error("handler failed"); };
   kx::CallGuarded([] { throw kx::EConvertError("bad again"); });
   kx::Application().OnException = nullptr;
-  EXPECT_EQ(seen, std::vector<std::string>{"bad"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"bad", "Not enough memory to complete the operation."}));
   EXPECT_EQ(Dialogs.Messages(), std::vector<std::u16string>{u"handler failed"});
 }
 
