@@ -219,9 +219,13 @@ void TfrmCustomStyle::Button1Click(TObject*) {
   const std::array<TkxBitmap*, CustomSlotCount> slots{imageTexture->Bitmap(), imageMask->Bitmap(),
                                                       imageBack->Bitmap(), imageTop->Bitmap()};
   TkxStyleRecord record = CustomStyleRecord(slots, kind_, points_);
-  if (TkxStyleItem* item = SelectedCustomStyle()) {
-    EditStyle(*item, record);
-  } else if (frmMain && frmMain->listStyle) {
+  TkxStyleItem* edited = SelectedCustomStyle();
+  if (edited && EditStyle(*edited, record)) {
+    SetModalResult(mrOk);
+    return;
+  }
+  // A new style, or an edit whose file another instance replaced meanwhile: both are kept.
+  if (frmMain && frmMain->listStyle) {
     // Raises EFCreateError when the file cannot be made; the dialog then stays open.
     TkxStyleItem* added = AddCustomStyle(frmMain, frmMain->listStyle, StyleFolder, record);
     if (!added) throw EReadError("The new style file cannot be read back");
@@ -240,15 +244,24 @@ void TfrmCustomStyle::Button1Click(TObject*) {
   SetModalResult(mrOk);
 }
 
-void TfrmCustomStyle::EditStyle(TkxStyleItem& Item, TkxStyleRecord& Record) {
+bool TfrmCustomStyle::EditStyle(TkxStyleItem& Item, TkxStyleRecord& Record) {
   // The style keeps its own offsets and angle, and gains no slot it did not have.
   Record.OffsetX = Item.OffsetX;
   Record.OffsetY = Item.OffsetY;
   Record.Angle = Item.Angle;
   for (int i = 0; i < CustomSlotCount; ++i)
     if (!ItemImage(&Item, StyleSlotName(StyleSlotOf(TCustomSlot(i))))) Record.Picture(StyleSlotOf(TCustomSlot(i))).reset();
-  // The file is replaced whole first, so a failure leaves the style and its file as they were.
-  SaveStyleRecordFile(Item.BindingName(), Record);
+  // The file is replaced whole first, so a failure leaves the style and its file as they were;
+  // a file changed since it was read (another running instance) is not replaced.
+  std::string checksum;
+  if (!ReplaceUnchangedStyleFile(Item.BindingName(), Item.FileChecksum, Record, checksum)) {
+    MessageDlg(Utf8ToUtf16("The style file \"" + Item.BindingName() +
+                           "\" was changed or removed by another program since it was read, so it is kept as it "
+                           "is. The edited style is saved as a new style."),
+               TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+    return false;
+  }
+  Item.FileChecksum = checksum;
   writtenFile_ = Item.BindingName();
   for (int i = 0; i < CustomSlotCount; ++i) {
     const std::string name = StyleSlotName(StyleSlotOf(TCustomSlot(i)));
@@ -263,6 +276,7 @@ void TfrmCustomStyle::EditStyle(TkxStyleItem& Item, TkxStyleRecord& Record) {
   Item.Points = points_;
   // Recomposes the previews and every thumbnail, the edited one with its new pictures.
   frmMain->listStyleChange(frmMain->listStyle);
+  return true;
 }
 
 void TfrmCustomStyle::Button2Click(TObject*) { SetModalResult(mrCancel); }

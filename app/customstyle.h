@@ -67,7 +67,8 @@ public:
 
 private:
   void DropOnSlot(TCustomSlot Slot, const kx::TkxDragObject& Data);
-  void EditStyle(kx::TkxStyleItem& Item, kx::TkxStyleRecord& Record);
+  // False, after telling the user, when the style's file was replaced since it was read.
+  bool EditStyle(kx::TkxStyleItem& Item, kx::TkxStyleRecord& Record);
   void Recompose();
 
   std::uint8_t kind_ = 0;

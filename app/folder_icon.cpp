@@ -33,9 +33,10 @@ TFolderIconOutcome SetFolderIcon(const std::string& Folder, kx::TkxBitmap& Pictu
   }
   const std::string picture = Folder + (Folder.back() == '/' ? "" : "/") + FolderIconFileName;
   // The codec writes a temporary file beside the target and renames it over the target.
-  if (!Picture.SaveToFile(picture)) {
+  std::string reason;
+  if (!Picture.SaveToFile(picture, {}, &reason)) {
     out.Result = TFolderIconResult::NotSaved;
-    out.Message = "Cannot write \"" + picture + "\".";
+    out.Message = "Cannot write \"" + picture + "\"" + (reason.empty() ? std::string(".") : " (" + reason + ").");
     return out;
   }
   out.PictureFile = picture;

@@ -5,6 +5,7 @@
 #include <glib/gstdio.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <filesystem>
 
@@ -16,6 +17,7 @@
 #include "kx_filter.h"
 #include "kx_value.h"
 #include "picture_files.h"
+#include "picture_turn.h"
 #include "view_scale.h"
 
 namespace vellumark {
@@ -149,9 +151,10 @@ void TfrmMain::FormDestroy(kx::TObject*) {}
 
 bool TfrmMain::LoadPicture(const std::string& FileName) {
   kx::TkxBitmap loaded;
-  if (!loaded.LoadFromFile(FileName, 0)) {
-    kx::MessageDlg(kx::Utf8ToUtf16("Cannot read the picture \"" + FileName + "\"."), kx::TMsgDlgType::mtError,
-                   {kx::TMsgDlgBtn::mbOK});
+  std::string reason;
+  if (!loaded.LoadFromFile(FileName, 0, &reason)) {
+    if (reason.empty()) reason = "Cannot read the picture \"" + FileName + "\".";
+    kx::MessageDlg(kx::Utf8ToUtf16(reason), kx::TMsgDlgType::mtError, {kx::TMsgDlgBtn::mbOK});
     return false;
   }
   fileName_ = FileName;
@@ -257,14 +260,20 @@ void TfrmMain::btnFlipHorzClick(kx::TObject*) {
   selectionSourceChange(this);
 }
 
+// The picture is turned in memory: reloading its file (which the codec does not turn) would undo
+// the flips and turn nothing.
 void TfrmMain::btnRotateRightClick(kx::TObject*) {
+  if (fileName_.empty()) return;
+  TurnPicture(*imageSource->Bitmap(), TQuarterTurn::Right);
   imageSource->FloatTag += 90;
-  if (!fileName_.empty() && imageSource->Bitmap()->LoadFromFile(fileName_, imageSource->FloatTag)) ResetSourceView();
+  ResetSourceView();
 }
 
 void TfrmMain::btnRotateLeftClick(kx::TObject*) {
+  if (fileName_.empty()) return;
+  TurnPicture(*imageSource->Bitmap(), TQuarterTurn::Left);
   imageSource->FloatTag -= 90;
-  if (!fileName_.empty() && imageSource->Bitmap()->LoadFromFile(fileName_, imageSource->FloatTag)) ResetSourceView();
+  ResetSourceView();
 }
 
 void TfrmMain::btnAboutClick(kx::TObject*) { layoutAbout->SetVisible(true); }
@@ -300,14 +309,31 @@ void TfrmMain::selectionSourceChange(kx::TObject*) {
 void TfrmMain::LoadStyleList(const std::string& Folder) {
   kx::LoadStyleItems(this, listStyle, Folder);
   listStyle->ArrangeItems();
+  styleNotice_.clear();
+  if (listStyle->Count() > 0) return;
+  std::string why;
+  GError* error = nullptr;
+  if (!g_file_test(Folder.c_str(), G_FILE_TEST_EXISTS)) {
+    why = "it does not exist";
+  } else if (!g_file_test(Folder.c_str(), G_FILE_TEST_IS_DIR)) {
+    why = "it is not a folder";
+  } else if (GDir* dir = g_dir_open(Folder.c_str(), 0, &error)) {
+    g_dir_close(dir);
+    why = "it holds no style file that can be read";
+  } else {
+    why = error && error->message ? error->message : "it cannot be read";
+    g_clear_error(&error);
+  }
+  styleNotice_ = "No usable style was found in the styles folder \"" + Folder + "\" (" + why +
+                 "). The previews and saved icons show the plain pictures.";
 }
 
 kx::TkxStyleItem* TfrmMain::SelectedStyle() const { return dynamic_cast<kx::TkxStyleItem*>(listStyle->Selected()); }
 
 void TfrmMain::Recompose() {
+  // Without a style (an empty style list) the previews show the plain crops, as unchecked sizes do.
   kx::TkxStyleItem* selected = SelectedStyle();
-  if (!selected) return;
-  const bool custom = selected->IsCustom();
+  const bool custom = selected && selected->IsCustom();
   btnAddStyle->SetText(custom ? u"Edit..." : u"Create...");
   btnDeleteStyle->SetVisible(custom);
   kx::TkxBitmap& picture = *imageSource->Bitmap();
@@ -322,8 +348,10 @@ void TfrmMain::Recompose() {
   for (int i = 0; i < IconSizeCount; ++i) checks[i] = checks_[i] && checks_[i]->IsChecked();
   TPreviewBitmaps bitmaps{};
   for (int i = 1; i < IconSizeCount; ++i) bitmaps[i] = previews_[i] ? previews_[i]->Bitmap() : nullptr;
-  const TPreviewStyle style{selected->Geometry(), selected->Pictures(256)};
-  composer_.Compose(picture, selections_, checks, &style, PreviewsToRedraw(editing_, refreshAll_), bitmaps);
+  std::optional<TPreviewStyle> style;
+  if (selected) style = TPreviewStyle{selected->Geometry(), selected->Pictures(256)};
+  composer_.Compose(picture, selections_, checks, style ? &*style : nullptr, PreviewsToRedraw(editing_, refreshAll_),
+                    bitmaps);
   for (int i = 1; i < IconSizeCount; ++i)
     if (previews_[i]) previews_[i]->RequestRepaint();
   refreshAll_ = false;
@@ -381,13 +409,15 @@ void TfrmMain::btnAddStyleClick(kx::TObject*) {
 void TfrmMain::btnDeleteStyleClick(kx::TObject*) {
   kx::TkxStyleItem* selected = SelectedStyle();
   if (!selected || !selected->IsCustom()) return;
-  if (!g_file_test(selected->BindingName().c_str(), G_FILE_TEST_IS_REGULAR)) return;
   if (kx::MessageDlg(u"Delete the selected custom style?", kx::TMsgDlgType::mtConfirmation,
                      {kx::TMsgDlgBtn::mbYes, kx::TMsgDlgBtn::mbNo}) != kx::mrYes)
     return;
   const int index = listStyle->ItemIndex();
-  // A file that cannot be erased leaves the style in the list.
-  if (!kx::DeleteCustomStyle(selected)) return;
+  // A file that cannot be erased leaves the style in the list, and the user is told why.
+  if (std::string reason; !kx::DeleteCustomStyle(selected, &reason)) {
+    kx::MessageDlg(kx::Utf8ToUtf16(reason), kx::TMsgDlgType::mtError, {kx::TMsgDlgBtn::mbOK});
+    return;
+  }
   listStyle->ArrangeItems();
   // A neighbour takes the selection: the next style, else the one before.
   const int count = listStyle->Count();

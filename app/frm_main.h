@@ -94,7 +94,10 @@ public:
   void ApplyScale();
   // Fills the style list from the style files of Folder (the styles folder beside the program at
   // creation).
+  // When the folder gave no usable style, StyleNotice tells the user which folder, once, at
+  // start-up; empty otherwise.
   void LoadStyleList(const std::string& Folder);
+  const std::string& StyleNotice() const { return styleNotice_; }
   int StyleCount() const { return listStyle->Count(); }
 
 private:
@@ -117,6 +120,7 @@ private:
   bool updatingChecks_ = false;
   bool refreshAll_ = true;
   std::string fileName_;
+  std::string styleNotice_;
   float scale_ = 1;
 };
 

@@ -36,7 +36,9 @@ void SaveIconFile(TSaveFormat Format, const TIconPreviews& P, const std::string&
       return;
     case TSaveFormat::PngImage: {
       const std::string name = WithPngExtension(FileName);
-      if (!Need(P.P256).SaveToFile(name)) throw kx::EFCreateError("Cannot create file \"" + name + "\".");
+      std::string reason;
+      if (!Need(P.P256).SaveToFile(name, {}, &reason))
+        throw kx::EFCreateError(reason.empty() ? "Cannot create file \"" + name + "\"." : reason);
       return;
     }
     case TSaveFormat::FolderIcon:

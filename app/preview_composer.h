@@ -25,8 +25,8 @@ using TPreviewBitmaps = std::array<kx::TkxBitmap*, IconSizeCount>;
 
 class TPreviewComposer {
 public:
-  // Redraws the previews of Sizes. Without a style nothing is composed and the previews stay as
-  // they are (an empty style list).
+  // Redraws the previews of Sizes. Without a style (an empty style list) every preview shows its
+  // plain crop, as an unchecked size does.
   void Compose(kx::TkxBitmap& Picture, const TSizeSelections& Selections, const TSizeChecks& Checks,
                const TPreviewStyle* Style, const std::vector<TIconSize>& Sizes, const TPreviewBitmaps& Previews);
 
@@ -36,7 +36,7 @@ public:
   kx::TkxBitmap& Styled() { return styled_; }
 
 private:
-  void ComposeFor(kx::TkxBitmap& Picture, const kx::TkxRect& Selection, const TPreviewStyle& Style);
+  void ComposeFor(kx::TkxBitmap& Picture, const kx::TkxRect& Selection, const TPreviewStyle* Style);
   kx::TkxBitmap plainCrop_;
   kx::TkxBitmap styled_;
   // The selection the crop and the styled icon were made from, within one composition.

@@ -413,14 +413,20 @@ bool TkxFilterGtk::LoadFromStream(TStream& Stream, TkxBitmap& Bitmap) {
 
 bool TkxFilterGtk::SaveToFile(const std::string& FileName, TkxBitmap& Bitmap, const std::string& Params) {
   const auto type = SaverType(Extension(FileName));
-  if (!type) return false;
+  if (!type) return Fail("Pictures are not written as \"" + Extension(FileName) + "\" files.");
   gchar* buffer = nullptr;
   gsize size = 0;
-  if (!Encode(Bitmap, *type, Params, &buffer, &size)) return false;
-  // Written to a temporary file beside the target and renamed over it.
-  const gboolean ok = g_file_set_contents(FileName.c_str(), buffer, gssize(size), nullptr);
+  if (!Encode(Bitmap, *type, Params, &buffer, &size)) return Fail("The picture cannot be encoded as " + *type + ".");
+  // Written to a temporary file beside the target and renamed over it, keeping the old file's
+  // permission bits.
+  try {
+    WriteFileAtomically(FileName, buffer, size);
+  } catch (const std::exception& e) {
+    g_free(buffer);
+    return Fail(e.what());
+  }
   g_free(buffer);
-  return ok;
+  return true;
 }
 
 bool TkxFilterGtk::SaveToStream(TStream& Stream, TkxBitmap& Bitmap, const std::string& Format, const std::string& Params) {

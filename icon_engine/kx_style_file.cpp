@@ -1,5 +1,7 @@
 #include "kx_style_file.h"
 
+#include <glib.h>
+
 #include <bit>
 #include <cstring>
 
@@ -180,13 +182,34 @@ void WriteStyleRecord(TStream& Stream, const TkxStyleRecord& Record) {
     WriteStyleSection(Stream, Record, section != BuiltSection);
 }
 
-std::optional<TkxStyleRecord> LoadStyleRecordFile(const std::string& FileName) {
+std::string StyleFileChecksum(const void* Bytes, std::size_t Count) {
+  gchar* sum = g_compute_checksum_for_data(G_CHECKSUM_SHA256, static_cast<const guchar*>(Bytes), Count);
+  std::string text = sum ? sum : "";
+  g_free(sum);
+  return text;
+}
+
+std::optional<TkxStyleRecord> LoadStyleRecordFile(const std::string& FileName, std::string* Checksum) {
   auto bytes = ReadRegularFile(FileName, MaxStyleFileBytes);
   if (!bytes) return std::nullopt;
+  if (Checksum) *Checksum = StyleFileChecksum(bytes->data(), bytes->size());
   TMemoryStream stream;
   if (!bytes->empty()) stream.WriteBuffer(bytes->data(), bytes->size());
   stream.SetPosition(0);
   return ReadStyleRecord(stream);
+}
+
+bool ReplaceUnchangedStyleFile(const std::string& FileName, const std::string& Expected, const TkxStyleRecord& Record,
+                               std::string& Checksum) {
+  // The content is compared, not the time stamp: a file replaced within the same second, or by
+  // a style numbered alike after a delete, differs in its bytes.
+  const auto current = ReadRegularFile(FileName, MaxStyleFileBytes);
+  if (!current || Expected.empty() || StyleFileChecksum(current->data(), current->size()) != Expected) return false;
+  TMemoryStream stream;
+  WriteStyleRecord(stream, Record);
+  WriteFileAtomically(FileName, stream.Memory(), stream.Bytes().size());
+  Checksum = StyleFileChecksum(stream.Memory(), stream.Bytes().size());
+  return true;
 }
 
 void SaveStyleRecordFile(const std::string& FileName, const TkxStyleRecord& Record) {

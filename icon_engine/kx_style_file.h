@@ -29,7 +29,17 @@ std::optional<TkxStyleRecord> ReadStyleRecord(TStream& Stream);
 void WriteStyleRecord(TStream& Stream, const TkxStyleRecord& Record);
 
 // Reads a style file; nothing when it is not a regular file, cannot be read or is not a style.
-std::optional<TkxStyleRecord> LoadStyleRecordFile(const std::string& FileName);
+// Checksum, when given, receives the checksum of the bytes read (StyleFileChecksum).
+std::optional<TkxStyleRecord> LoadStyleRecordFile(const std::string& FileName, std::string* Checksum = nullptr);
+
+// A checksum of a style file's bytes: two reads of the same file give the same text.
+std::string StyleFileChecksum(const void* Bytes, std::size_t Count);
+
+// Replaces the file with the record only when it still holds the bytes whose checksum is
+// Expected (nobody replaced or removed it since it was read); returns false and writes nothing
+// otherwise. Checksum receives the checksum of the new file. Raises as SaveStyleRecordFile.
+bool ReplaceUnchangedStyleFile(const std::string& FileName, const std::string& Expected, const TkxStyleRecord& Record,
+                               std::string& Checksum);
 
 // Replaces the file atomically (see WriteFileAtomically).
 void SaveStyleRecordFile(const std::string& FileName, const TkxStyleRecord& Record);

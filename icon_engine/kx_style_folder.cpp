@@ -40,8 +40,9 @@ std::vector<TkxStyleFileEntry> ScanStyleFolder(const std::string& Folder) {
       if (!g_pattern_match_simple("*.sxsp", name.c_str())) continue;
       if (g_str_has_prefix(name.c_str(), CustomPrefix) != custom) continue;
       const std::string path = JoinPath(Folder, name);
-      if (auto record = LoadStyleRecordFile(path))
-        entries.push_back({path, std::move(*record), custom});
+      std::string checksum;
+      if (auto record = LoadStyleRecordFile(path, &checksum))
+        entries.push_back({path, std::move(*record), custom, std::move(checksum)});
     }
   }
   return entries;

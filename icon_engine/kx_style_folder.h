@@ -11,6 +11,7 @@ struct TkxStyleFileEntry {
   std::string FileName;  // full path
   TkxStyleRecord Record;
   bool Custom = false;  // read from a "custom_*.sxsp" file
+  std::string Checksum;  // of the bytes read (StyleFileChecksum)
 };
 
 // The styles of every "*.sxsp" regular file in the folder, in the folder's own order: the shipped

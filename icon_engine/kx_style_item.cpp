@@ -1,6 +1,10 @@
 #include "kx_style_item.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -117,6 +121,7 @@ std::vector<TkxStyleItem*> LoadStyleItems(TComponent* Owner, TkxObject* List, co
     if (entry.Custom) {
       item->StringTag = "custom";
       item->SetBindingName(entry.FileName);
+      item->FileChecksum = entry.Checksum;
     }
     items.push_back(item);
   }
@@ -127,20 +132,27 @@ TkxStyleItem* AddCustomStyle(TComponent* Owner, TkxObject* List, const std::stri
                              const TkxStyleRecord& Record, TkxBitmap* Crop48) {
   const std::string fileName = CreateCustomStyleFile(Folder, Record);
   // The item is the style as the new file holds it.
-  const auto written = LoadStyleRecordFile(fileName);
+  std::string checksum;
+  const auto written = LoadStyleRecordFile(fileName, &checksum);
   if (!written) return nullptr;
   TkxStyleItem* item = CreateStyleItem(Owner, List, *written, Crop48);
   item->StringTag = "custom";
   item->SetBindingName(fileName);
+  item->FileChecksum = checksum;
   return item;
 }
 
-bool DeleteCustomStyle(TkxStyleItem* Item) {
+bool DeleteCustomStyle(TkxStyleItem* Item, std::string* Reason) {
   if (!Item || !Item->IsCustom()) return false;
-  std::error_code error;
-  const std::filesystem::path file(Item->BindingName());
-  if (!std::filesystem::is_regular_file(std::filesystem::status(file, error))) return false;
-  if (!std::filesystem::remove(file, error) || error) return false;
+  const std::string& file = Item->BindingName();
+  auto fail = [&](const std::string& Why) {
+    if (Reason) *Reason = "The style file \"" + file + "\" cannot be deleted: " + Why + ".";
+    return false;
+  };
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0) return fail(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
+  if (::unlink(file.c_str()) != 0) return fail(std::strerror(errno));
   Item->Free();
   return true;
 }

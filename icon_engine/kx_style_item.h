@@ -34,6 +34,9 @@ class TkxStyleItem : public TkxListBoxItem {
 
   // Marked "custom" with the path of its file; the shipped styles are not.
   bool IsCustom() const { return StringTag == "custom"; }
+  // The checksum of its file's bytes as last read or written (StyleFileChecksum): an edit
+  // replaces the file only while it still holds them.
+  std::string FileChecksum;
   // The placement and the full-size "texture", "mask", "style" and "top" images encoded as
   // PNG, for writing to a style file.
   TkxStyleRecord ToRecord();
@@ -62,6 +65,7 @@ TkxStyleItem* AddCustomStyle(TComponent* Owner, TkxObject* List, const std::stri
 
 // Erases a custom style's file, then frees the item. Anything else, or a file that cannot be
 // erased, leaves the item and the file as they were; returns whether the style was deleted.
-bool DeleteCustomStyle(TkxStyleItem* Item);
+// Reason, when given, receives the system's reason why a custom style's file was not erased.
+bool DeleteCustomStyle(TkxStyleItem* Item, std::string* Reason = nullptr);
 
 }  // namespace kx

@@ -266,6 +266,51 @@ TEST_F(CustomStyleDialog, EditingRewritesTheFileAndRegeneratesThePicturesAndThum
   EXPECT_EQ(again->Kind(), 1);
 }
 
+// Another running instance replaced the style's file (numbers are reused after a delete): the
+// edit leaves that file alone, says so, and is kept as a new style.
+TEST_F(CustomStyleDialog, EditOfAReplacedStyleKeepsBoth) {
+  dialog->DropTarget2DragDrop(dialog->imageBack, Files(Picture("b.png", 256, 256, 0xFF202020)), {});
+  dialog->Button1Click(dialog->Button1);
+  const std::string file = dialog->WrittenFile();
+  ASSERT_EQ(file, styles + "/custom_1.sxsp");
+  const int listed = main->StyleCount();
+  auto theirs = kx::LoadStyleRecordFile(file);
+  ASSERT_TRUE(theirs.has_value());
+  theirs->Kind = 2;
+  kx::SaveStyleRecordFile(file, *theirs);
+  const std::string theirBytes = dir.Read("styles/custom_1.sxsp");
+
+  kx::TDialogTestHook hook;
+  auto edit = kx::CreateUnique<vellumark::TfrmCustomStyle>();
+  edit->StyleFolder = styles;
+  edit->DropTarget2DragDrop(edit->imageBack, Files(Picture("b2.png", 256, 256, 0xFF00C000)), {});
+  edit->Button1Click(edit->Button1);
+  EXPECT_EQ(edit->ModalResult(), kx::mrOk);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(kx::Utf16ToUtf8(hook.Messages()[0]),
+            "The style file \"" + file + "\" was changed or removed by another program since it was read, so it is "
+            "kept as it is. The edited style is saved as a new style.");
+  EXPECT_EQ(dir.Read("styles/custom_1.sxsp"), theirBytes);
+  EXPECT_EQ(edit->WrittenFile(), styles + "/custom_2.sxsp");
+  EXPECT_EQ(main->StyleCount(), listed + 1);
+  const auto mine = kx::LoadStyleRecordFile(edit->WrittenFile());
+  ASSERT_TRUE(mine.has_value());
+  auto back = kx::DecodeStylePicture(*mine->Picture(kx::TkxStyleSlot::Style));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(At(*back, 10, 10), 0xFF00C000u);
+
+  // An edit of an unchanged file replaces it, and the next edit still may.
+  for (int round = 0; round < 2; ++round) {
+    hook.Requests.clear();
+    auto again = kx::CreateUnique<vellumark::TfrmCustomStyle>();
+    again->StyleFolder = styles;
+    again->Button1Click(again->Button1);
+    EXPECT_TRUE(hook.Requests.empty()) << round;
+    EXPECT_EQ(again->WrittenFile(), styles + "/custom_2.sxsp") << round;
+  }
+  EXPECT_FALSE(g_file_test((styles + "/custom_3.sxsp").c_str(), G_FILE_TEST_EXISTS));
+}
+
 TEST_F(CustomStyleDialog, CancelStoresNothing) {
   const int listed = main->StyleCount();
   const int selected = main->listStyle->ItemIndex();

@@ -87,6 +87,8 @@ TEST(FolderIcon, UnwritableFolderChangesNothing) {
   MakeRedSquare(picture);
   const auto out = vellumark::SetFolderIcon("/proc", picture);
   EXPECT_EQ(out.Result, vellumark::TFolderIconResult::NotSaved);
+  // The message carries the system's reason after the file's name.
+  EXPECT_EQ(out.Message.rfind("Cannot write \"/proc/.folder-icon.png\" (Unable to create file", 0), 0u) << out.Message;
   EXPECT_TRUE(out.PictureFile.empty());
   EXPECT_FALSE(g_file_test("/proc/.folder-icon.png", G_FILE_TEST_EXISTS));
 }

@@ -62,21 +62,28 @@ TEST_F(IconSaving, EachFormatReadsBack) {
 TEST_F(IconSaving, FailuresAreShownAndLeaveTheOldFile) {
   kx::TDialogTestHook hook;
   dir.Write("kept.ico", "old");
+  // Each message gives the system's reason.
   struct Case {
     TSaveFormat format;
     std::string file;
+    std::u16string reason;
   } cases[] = {
-      {TSaveFormat::WindowsIcon, "/proc/kx-test.ico"},
-      {TSaveFormat::MacIcon, dir.File("no such folder/x.icns")},
-      {TSaveFormat::PngImage, "/proc/kx-test.png"},
-      {TSaveFormat::FolderIcon, dir.File("kept.ico")},
+      {TSaveFormat::WindowsIcon, "/proc/kx-test.ico", u"/proc/kx-test.ico\": "},
+      {TSaveFormat::MacIcon, dir.File("no such folder/x.icns"), u"No such file or directory"},
+      {TSaveFormat::PngImage, "/proc/kx-test.png", u"/proc/kx-test.png\": "},
+      {TSaveFormat::PngImage, dir.File("no such folder/x.png"), u"No such file or directory"},
+      {TSaveFormat::FolderIcon, dir.File("kept.ico"), u"not saved to a file"},
   };
-  for (const Case& c : cases) EXPECT_FALSE(vellumark::SaveIconFileReporting(c.format, previews, c.file)) << c.file;
-  ASSERT_EQ(hook.Requests.size(), 4u);
-  for (const auto& r : hook.Requests) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    hook.Requests.clear();
+    EXPECT_FALSE(vellumark::SaveIconFileReporting(c.format, previews, c.file));
+    ASSERT_EQ(hook.Requests.size(), 1u);
+    const auto& r = hook.Requests[0];
     EXPECT_EQ(r.Kind, kx::TDialogRequestKind::drMessage);
     EXPECT_EQ(r.Type, kx::TMsgDlgType::mtError);
     EXPECT_EQ(r.Text.rfind(u"The icon was not saved: ", 0), 0u);
+    EXPECT_NE(r.Text.find(c.reason), std::u16string::npos) << kx::Utf16ToUtf8(r.Text);
   }
   EXPECT_EQ(dir.Read("kept.ico"), "old");
 }

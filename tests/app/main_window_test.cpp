@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "frm_main.h"
@@ -183,10 +186,122 @@ TEST_F(MainWindow, FlipsChangeThePictureNotTheView) {
   EXPECT_EQ(b->Scanline(1)[3], 0xFFFF0000u);
   EXPECT_FLOAT_EQ(Selection().Left, before.Left);
   EXPECT_FLOAT_EQ(Selection().Bottom, before.Bottom);
-  // A turn reloads the file as stored: the flips are undone.
-  form->btnRotateRightClick(nullptr);
-  EXPECT_FLOAT_EQ(form->imageSource->FloatTag, 90);
-  EXPECT_EQ(form->imageSource->Bitmap()->Scanline(0)[0], 0xFF336699u);
+}
+
+// The turn buttons turn the picture in memory, keeping the flips made before, and reset the
+// view and the selections to the turned picture.
+TEST_F(MainWindow, TurnsTurnThePictureKeepingFlips) {
+  LoadThroughDialog(4, 2);
+  kx::TkxBitmap* b = form->imageSource->Bitmap();
+  b->Scanline(0)[0] = 0xFFFF0000u;  // top left
+  form->btnFlipVertClick(nullptr);  // now top right
+  struct Step {
+    void (vellumark::TfrmMain::*command)(kx::TObject*);
+    float angle;
+    int width, height;
+    int redX, redY;
+  } steps[] = {
+      {&vellumark::TfrmMain::btnRotateRightClick, 90, 2, 4, 1, 3},   // top right goes bottom right
+      {&vellumark::TfrmMain::btnRotateRightClick, 180, 4, 2, 0, 1},  // then bottom left
+      {&vellumark::TfrmMain::btnRotateLeftClick, 90, 2, 4, 1, 3},
+      {&vellumark::TfrmMain::btnRotateLeftClick, 0, 4, 2, 3, 0},     // back where the flip put it
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.angle);
+    (form.get()->*s.command)(nullptr);
+    b = form->imageSource->Bitmap();
+    EXPECT_FLOAT_EQ(form->imageSource->FloatTag, s.angle);
+    ASSERT_EQ(b->Width(), s.width);
+    ASSERT_EQ(b->Height(), s.height);
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        EXPECT_EQ(b->Scanline(y)[x], x == s.redX && y == s.redY ? 0xFFFF0000u : 0xFF336699u) << x << ", " << y;
+    // The selections follow the turned picture.
+    EXPECT_EQ(form->SizeSelection(TIconSize::Size16), form->SizeSelection(TIconSize::AllSizes));
+  }
+}
+
+// Pictures that cannot be opened leave the picture loaded before and say why.
+TEST_F(MainWindow, RefusedPicturesSayWhy) {
+  LoadThroughDialog(300, 200);
+  ASSERT_EQ(::mkfifo(dir.File("pipe.png").c_str(), 0644), 0);
+  const unsigned char huge[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+  dir.Write("huge.png", std::string(reinterpret_cast<const char*>(huge), sizeof huge));
+  dir.Write("drawing.png", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>");
+  struct Case {
+    std::string file;
+    std::u16string reason;
+  } cases[] = {
+      {dir.File("pipe.png"), u"it is not a regular file"},
+      {dir.File("huge.png"), u"30000 x 30000 pixels, more than the 1 GiB of pixels"},
+      {dir.File("drawing.png"), u"is not a PNG, JPEG, GIF, BMP or TIFF picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    hook.Requests.clear();
+    hook.AnswerFile(c.file);
+    form->btnLoadClick(nullptr);
+    EXPECT_EQ(form->imageSource->Bitmap()->Width(), 300);
+    EXPECT_EQ(form->FileName(), dir.File("picture.png"));
+    const auto messages = hook.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(c.reason), std::u16string::npos) << kx::Utf16ToUtf8(messages[0]);
+  }
+}
+
+// Without a usable style the user is told which folder held none, and the previews and the saved
+// icon are the plain crops, not blank.
+TEST_F(MainWindow, WithoutAUsableStyleThePlainCropsAreShownAndSaved) {
+  ASSERT_EQ(::mkdir(dir.File("empty").c_str(), 0755), 0);
+  dir.Write("empty/broken.sxsp", "not a style");
+  struct Case {
+    std::string folder;
+    std::string why;
+  } cases[] = {
+      {dir.File("missing/"), "it does not exist"},
+      {dir.File("empty/"), "it holds no style file that can be read"},
+  };
+  for (const Case& c : cases) {
+    form->LoadStyleList(c.folder);
+    EXPECT_EQ(form->StyleNotice(), "No usable style was found in the styles folder \"" + c.folder + "\" (" + c.why +
+                                       "). The previews and saved icons show the plain pictures.");
+  }
+  LoadThroughDialog(300, 300);
+  for (TIconSize s : {TIconSize::Size16, TIconSize::Size64, TIconSize::Size256}) {
+    const kx::TkxBitmap* p = form->Preview(s)->Bitmap();
+    ASSERT_EQ(p->Width(), vellumark::NamesOf(s).Pixels);
+    EXPECT_EQ(p->Pixel(p->Width() / 2, p->Height() / 2), 0xFF336699u);
+  }
+  form->popupFormat->SetItemIndex(2);
+  hook.AnswerFile(dir.File("out.png"));
+  form->btnSaveClick(nullptr);
+  kx::TkxBitmap back;
+  ASSERT_TRUE(back.LoadFromFile(dir.File("out.png")));
+  EXPECT_EQ(back.Pixel(128, 128), 0xFF336699u);
+  // A folder that holds a style says nothing.
+  const std::string shipped = std::string(std::getenv("KX_TEST_DATA")) + "/../../styles";
+  form->LoadStyleList(shipped + "/");
+  EXPECT_EQ(form->StyleNotice(), "");
+}
+
+// Typing a bare name over an existing icon asks about the file that would be written; declining
+// writes nothing.
+TEST_F(MainWindow, SavingOverAnIconAsksAboutTheFinalName) {
+  LoadThroughDialog(300, 200);
+  dir.Write("victim.ico", "old");
+  form->popupFormat->SetItemIndex(1);
+  hook.AnswerFile(dir.File("victim"));
+  hook.AnswerMessage(kx::mrNo);
+  form->btnSaveClick(nullptr);  // the dialog shown again is cancelled
+  EXPECT_EQ(dir.Read("victim.ico"), "old");
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_EQ(hook.Messages()[0], u"A file named \"victim.ico\" already exists. Do you want to replace it?");
+  hook.AnswerFile(dir.File("victim"));
+  hook.AnswerMessage(kx::mrYes);
+  form->btnSaveClick(nullptr);
+  EXPECT_NE(dir.Read("victim.ico"), "old");
+  EXPECT_FALSE(g_file_test(dir.File("victim").c_str(), G_FILE_TEST_EXISTS));
 }
 
 }  // namespace
@@ -242,6 +357,26 @@ TEST_F(CustomStyles, DeleteAsksThenSelectsANeighbour) {
   form->btnDeleteStyleClick(nullptr);
   EXPECT_EQ(form->StyleCount(), 1);
   EXPECT_EQ(form->listStyle->ItemIndex(), 0);
+}
+
+// A style whose file cannot be erased stays, and the user is told the system's reason.
+TEST_F(CustomStyles, FailedDeleteSaysWhy) {
+  form->listStyle->SetItemIndex(1);
+  const std::string file = form->listStyle->ItemByIndex(1)->BindingName();
+  ASSERT_EQ(::unlink(file.c_str()), 0);  // gone meanwhile
+  ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);  // and a folder in its place
+  hook.AnswerMessage(kx::mrYes);
+  form->btnDeleteStyleClick(nullptr);
+  EXPECT_EQ(form->StyleCount(), 3);
+  const auto messages = hook.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(kx::Utf16ToUtf8(messages[1]), "The style file \"" + file + "\" cannot be deleted: it is not a regular file.");
+  ASSERT_EQ(::rmdir(file.c_str()), 0);
+  hook.AnswerMessage(kx::mrYes);
+  form->btnDeleteStyleClick(nullptr);
+  EXPECT_EQ(form->StyleCount(), 3);
+  EXPECT_EQ(kx::Utf16ToUtf8(hook.Messages().back()),
+            "The style file \"" + file + "\" cannot be deleted: No such file or directory.");
 }
 
 }  // namespace

@@ -80,9 +80,15 @@ TEST_F(PreviewComposer, OnlyTheSizesAskedForAreRedrawn) {
     EXPECT_EQ(bitmaps[static_cast<std::size_t>(other)].Width(), 1);
 }
 
-TEST_F(PreviewComposer, NoStyleComposesNothing) {
+// Without a style (no usable style file) every size shows its plain crop, never a blank icon.
+TEST_F(PreviewComposer, NoStyleShowsThePlainCrops) {
+  selections[static_cast<std::size_t>(S::Size32)] = kx::RectOf(256, 0, 512, 256);  // green
   composer.Compose(picture, selections, checks, nullptr, vellumark::PreviewsToRedraw(S::AllSizes, true), previews);
-  for (std::size_t i = 1; i < bitmaps.size(); ++i) EXPECT_EQ(bitmaps[i].Width(), 1);
+  for (std::size_t i = 1; i < bitmaps.size(); ++i) {
+    const S size = static_cast<S>(i);
+    EXPECT_EQ(bitmaps[i].Width(), vellumark::NamesOf(size).Pixels);
+    EXPECT_EQ(At(size, 1, bitmaps[i].Height() / 2), size == S::Size32 ? 0xFF00FF00u : 0xFFFF0000u) << i;
+  }
 }
 
 TEST_F(PreviewComposer, PictureChangeIsSeenAfterARecomposition) {
