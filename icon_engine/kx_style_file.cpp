@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "kx_exceptions.h"
@@ -149,6 +151,43 @@ void WriteStr(TStream& Stream, std::string_view Text) {
   if (!Text.empty()) Stream.WriteBuffer(Text.data(), Text.size());
 }
 
+namespace {
+
+// The larger side a style picture's header declares (PNG, JPEG, GIF or BMP); 0 when its header
+// gives none that can be read here, which leaves it to the codec's own limits.
+std::uint32_t DeclaredPictureSide(const TkxStylePicture& B) {
+  auto be16 = [&](std::size_t At) { return std::uint32_t(B[At]) << 8 | B[At + 1]; };
+  auto le16 = [&](std::size_t At) { return std::uint32_t(B[At]) | std::uint32_t(B[At + 1]) << 8; };
+  auto le32 = [&](std::size_t At) { return le16(At) | le16(At + 2) << 16; };
+  auto larger = [](std::int64_t W, std::int64_t H) {
+    return std::uint32_t(std::min<std::int64_t>(std::max(W < 0 ? -W : W, H < 0 ? -H : H), UINT32_MAX));
+  };
+  const std::size_t n = B.size();
+  if (n >= 24 && B[0] == 0x89 && B[1] == 'P' && B[12] == 'I' && B[13] == 'H' && B[14] == 'D' && B[15] == 'R')
+    return larger(be16(16) << 16 | be16(18), be16(20) << 16 | be16(22));
+  if (n >= 10 && B[0] == 'G' && B[1] == 'I' && B[2] == 'F') return larger(le16(6), le16(8));
+  if (n >= 26 && B[0] == 'B' && B[1] == 'M')
+    return le32(14) == 12 ? larger(le16(18), le16(20)) : larger(std::int32_t(le32(18)), std::int32_t(le32(22)));
+  if (n >= 4 && B[0] == 0xFF && B[1] == 0xD8) {
+    // The frame header follows the other segments; the scan data starts after all of them.
+    std::size_t i = 2;
+    while (i + 4 <= n && B[i] == 0xFF) {
+      const std::uint8_t marker = B[i + 1];
+      if (marker == 0xFF) {
+        ++i;
+        continue;
+      }
+      if (marker == 0xDA || marker == 0xD9) break;
+      const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame && i + 9 <= n) return larger(be16(i + 7), be16(i + 5));
+      i += 2 + be16(i + 2);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::optional<TkxStyleRecord> ReadStyleRecord(TStream& Stream) {
   try {
     BoundedReader reader(Stream);
@@ -165,6 +204,9 @@ std::optional<TkxStyleRecord> ReadStyleRecord(TStream& Stream) {
     TkxStyleRecord record;
     for (int section = 0; section < SectionCount; ++section)
       ReadStyleSection(reader, record, section == BuiltSection);
+    // A picture larger than any style needs makes the file malformed, before anything decodes it.
+    for (const auto& picture : record.Pictures)
+      if (picture && DeclaredPictureSide(*picture) > MaxStylePictureSide) return std::nullopt;
     return record;
   } catch (const EStreamError&) {
     return std::nullopt;

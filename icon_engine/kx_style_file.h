@@ -1,6 +1,7 @@
 #pragma once
 // The style file format (.sxsp): reading and writing one style record.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace kx {
 inline constexpr std::string_view StyleFileMagic = "SX_STYLE_FILE_4";
 // Larger pictures, and larger files, are refused by the reader and the writer alike.
 inline constexpr std::size_t MaxStylePictureBytes = std::size_t{16} << 20;
+// A style picture may declare at most this many pixels a side; a larger one makes its file
+// malformed.
+inline constexpr std::uint32_t MaxStylePictureSide = 4096;
 inline constexpr std::size_t MaxStyleFileBytes = std::size_t{64} << 20;
 
 // A 32-bit little-endian length and that many bytes. The reader raises EReadError when the

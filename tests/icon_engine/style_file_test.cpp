@@ -284,6 +284,46 @@ TEST(StyleFile, PicturesOverTheLimitAreRefused) {
   EXPECT_THROW(WriteStyleRecord(stream, big), EWriteError);
 }
 
+// A picture declaring more than 4096 pixels a side makes its file malformed before anything
+// decodes it (a few compressed bytes can declare gigabytes).
+TEST(StyleFile, PicturesDeclaringMoreThan4096ASideAreRefused) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  auto le16 = [](unsigned v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+  auto le32 = [&](std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+  auto png = [&](std::uint32_t w, std::uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n") + be32(13) + "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5);
+  };
+  auto jpeg = [](unsigned w, unsigned h) {
+    // A comment segment, then the frame header.
+    return std::string("\xFF\xD8\xFF\xFE\x00\x04hi\xFF\xC0\x00\x11\x08", 13) + char(h >> 8) + char(h) +
+           char(w >> 8) + char(w) + std::string("\x03\x01\x22\x00", 4);
+  };
+  auto gif = [&](unsigned w, unsigned h) { return "GIF89a" + le16(w) + le16(h) + std::string(3, '\0'); };
+  auto bmp = [&](std::int32_t w, std::int32_t h) {
+    return "BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(std::uint32_t(w)) + le32(std::uint32_t(h));
+  };
+  struct Case {
+    const char* What;
+    std::string Picture;
+    bool Read;
+  };
+  const Case cases[] = {
+      {"PNG 4096 x 4096", png(4096, 4096), true},  {"PNG 4097 wide", png(4097, 16), false},
+      {"PNG 30000 high", png(16, 30000), false},   {"JPEG 4096 x 10", jpeg(4096, 10), true},
+      {"JPEG 5000 wide", jpeg(5000, 10), false},   {"GIF 4100 high", gif(10, 4100), false},
+      {"BMP top row first", bmp(10, -5000), false}, {"BMP 200 x 100", bmp(200, 100), true},
+      {"no header known", "texture bytes", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TkxStyleRecord r;
+    r.Picture(TkxStyleSlot::Mask) = Picture(c.Picture);
+    EXPECT_EQ(Read(Write(r)).has_value(), c.Read);
+  }
+}
+
 TEST(StyleFile, FilesAreReadOnlyWhenRegularAndValid) {
   TempFolder folder;
   folder.Write("good.sxsp", Write(Perspective()));
