@@ -36,6 +36,9 @@ void RegisterControlClasses() {
               &TkxHudSizeGrip::StaticClassInfo()});
   RegisterObjectCategory("HUD", {&TkxHudTextBox::StaticClassInfo(), &TkxHudNumberBox::StaticClassInfo()});
   RegisterObjectCategory("HUD", {&TkxHudMemo::StaticClassInfo()});
+  RegisterObjectCategory("Controls", {&TkxTreeView::StaticClassInfo()});
+  RegisterObjectCategory("Items", {&TkxTreeViewItem::StaticClassInfo()});
+  RegisterClasses<TkxTreeViewSelection>();
   RegisterObjectCategory("Colors", {&TkxColorQuad::StaticClassInfo(), &TkxColorPicker::StaticClassInfo(),
                                     &TkxGradientEdit::StaticClassInfo(), &TkxColorBox::StaticClassInfo()});
   RegisterObjectCategory("Items", {&TkxListBoxItem::StaticClassInfo()});

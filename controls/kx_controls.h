@@ -23,4 +23,5 @@
 #include "kx_text_control.h"
 #include "kx_textbox.h"
 #include "kx_tracks.h"
+#include "kx_treeview.h"
 #include "kx_window_parts.h"
