@@ -71,6 +71,7 @@ TkxStyleItem* SelectedCustomStyle() {
 
 // An item's hidden image of the given name ("texture", "mask_style", ...), null when it has none.
 TkxImage* ItemImage(TkxStyleItem* Item, const std::string& Name) {
+  Item->LoadPictures();
   return dynamic_cast<TkxImage*>(Item->FindStylePart(Name));
 }
 

@@ -307,7 +307,16 @@ void TfrmMain::selectionSourceChange(kx::TObject*) {
 }
 
 void TfrmMain::LoadStyleList(const std::string& Folder) {
-  kx::LoadStyleItems(this, listStyle, Folder);
+  {
+    // The list is arranged once, not at every item added.
+    struct TUpdate {
+      kx::TkxListBox* List;
+      ~TUpdate() { List->EndUpdate(); }
+    } update{listStyle};
+    listStyle->BeginUpdate();
+    // The pictures of a style are decoded when its thumbnail is first composed.
+    kx::LoadStyleItems(this, listStyle, Folder, nullptr, true);
+  }
   listStyle->ArrangeItems();
   styleNotice_.clear();
   if (listStyle->Count() > 0) return;
@@ -339,11 +348,7 @@ void TfrmMain::Recompose() {
   kx::TkxBitmap& picture = *imageSource->Bitmap();
   // The thumbnails show the selection being edited.
   kx::BuildStyleCrop(thumbCrop_, picture, SelectionInPicture(), float(picture.Width()), 48);
-  for (int i = 0; i < listStyle->Count(); ++i)
-    if (auto* item = dynamic_cast<kx::TkxStyleItem*>(listStyle->ItemByIndex(i)); item && item->Result()) {
-      item->ComposeThumbnail(thumbCrop_);
-      item->Result()->RequestRepaint();
-    }
+  thumbnails_.Recompose(*listStyle, thumbCrop_);
   TSizeChecks checks{};
   for (int i = 0; i < IconSizeCount; ++i) checks[i] = checks_[i] && checks_[i]->IsChecked();
   TPreviewBitmaps bitmaps{};

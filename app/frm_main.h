@@ -16,6 +16,7 @@
 #include "kx_style_item.h"
 #include "kx_style_resources.h"
 #include "preview_composer.h"
+#include "style_thumbnails.h"
 
 namespace vellumark {
 
@@ -99,6 +100,8 @@ public:
   void LoadStyleList(const std::string& Folder);
   const std::string& StyleNotice() const { return styleNotice_; }
   int StyleCount() const { return listStyle->Count(); }
+  // The thumbnails not yet composed after the last change, composed from the idle loop.
+  TStyleThumbnails& Thumbnails() { return thumbnails_; }
 
 private:
   void FindSizeComponents();
@@ -111,6 +114,7 @@ private:
   kx::TkxStyleItem* SelectedStyle() const;
 
   kx::TkxBitmap thumbCrop_;
+  TStyleThumbnails thumbnails_;
   std::array<kx::TkxLabel*, IconSizeCount> labels_{};
   std::array<kx::TkxImage*, IconSizeCount> previews_{};
   std::array<kx::TkxCheckBox*, IconSizeCount> checks_{};

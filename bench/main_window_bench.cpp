@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 #include <glib.h>
 
+#include <chrono>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <iterator>
 #include <string>
 
@@ -48,6 +51,119 @@ void BM_StartupToFirstPaint(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_StartupToFirstPaint)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The pair in turns, each round timing Large then Small; the counters give both in ms per
+// round, their ratio and the ratio the code must stay under.
+template <typename F> void InTurns(benchmark::State& State, F Run, int Large, int Small, double Bound) {
+  double large = 0, small = 0;
+  std::int64_t rounds = 0;
+  for (auto _ : State) {
+    const double l = Run(Large), s = Run(Small);
+    large += l;
+    small += s;
+    ++rounds;
+    State.SetIterationTime(l + s);
+  }
+  State.counters["ms_large"] = large / double(rounds) * 1e3;
+  State.counters["ms_small"] = small / double(rounds) * 1e3;
+  State.counters["ratio"] = large / small;
+  State.counters["bound"] = Bound;
+}
+
+using TClock = std::chrono::steady_clock;
+double Seconds(TClock::time_point From) { return std::chrono::duration<double>(TClock::now() - From).count(); }
+
+// Handles what is pending and what it brings, events and repaints, up to the work the program
+// leaves to the idle loop.
+void RunUntilIdle() {
+  bool idle = false;
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE - 1,
+      [](gpointer Data) -> gboolean {
+        *static_cast<bool*>(Data) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &idle, nullptr);
+  while (!idle) kx::Application().HandleMessage();
+}
+
+// Folders of N styles, made once.
+const kx::test::TempFolder& StylesOf(int N) {
+  static std::map<int, std::unique_ptr<kx::test::TempFolder>> folders;
+  auto& f = folders[N];
+  if (!f) {
+    f = std::make_unique<kx::test::TempFolder>();
+    FillStyles(*f, N);
+  }
+  return *f;
+}
+
+// Start-up with N style files against 10: the window made, its styles read, the start-up
+// picture loaded and the window painted.
+void BM_StartupStylesAgainst10(benchmark::State& State) {
+  Prepare();
+  InTurns(
+      State,
+      [](int N) {
+        const auto t = TClock::now();
+        kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
+        form->LoadStyleList(StylesOf(N).Path() + "/");
+        form->LoadPicture(ShippedStyles() + "default.jpg");
+        form->Show();
+        while (!form->Showing()) kx::Application().HandleMessage();
+        RunUntilIdle();
+        return Seconds(t);
+      },
+      int(State.range(0)), 10, 1.5);
+}
+BENCHMARK(BM_StartupStylesAgainst10)->Arg(0)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A window with N styles whose thumbnails are all composed.
+kx::TOwnedPtr<vellumark::TfrmMain> SettledWindow(int N) {
+  kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
+  form->LoadStyleList(StylesOf(N).Path() + "/");
+  form->LoadPicture(ShippedStyles() + "default.jpg");
+  form->Thumbnails().Finish();
+  return form;
+}
+
+// Loading a picture with N styles against 10, until the call returns.
+void BM_LoadPictureStylesAgainst10(benchmark::State& State) {
+  Prepare();
+  std::map<int, kx::TOwnedPtr<vellumark::TfrmMain>> forms;
+  for (int n : {int(State.range(0)), 10}) forms[n] = SettledWindow(n);
+  InTurns(
+      State,
+      [&](int N) {
+        const auto t = TClock::now();
+        forms[N]->LoadPicture(ShippedStyles() + "default.jpg");
+        const double s = Seconds(t);
+        forms[N]->Thumbnails().Finish();
+        return s;
+      },
+      int(State.range(0)), 10, 1.5);
+}
+BENCHMARK(BM_LoadPictureStylesAgainst10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One step of a selection drag with 1000 styles against 3, in CPU time of the step itself.
+void BM_DragStep1000StylesAgainst3(benchmark::State& State) {
+  Prepare();
+  std::map<int, kx::TOwnedPtr<vellumark::TfrmMain>> forms;
+  for (int n : {1000, 3}) forms[n] = SettledWindow(n);
+  float x = 0;
+  InTurns(
+      State,
+      [&](int N) {
+        x = x > 20 ? 0 : x + 1;
+        vellumark::TfrmMain& form = *forms[N];
+        const auto t = TClock::now();
+        form.selectionSource->Position()->SetX(x);
+        form.selectionSourceChange(form.selectionSource);
+        return Seconds(t);
+      },
+      1000, 3, 1.5);
+}
+BENCHMARK(BM_DragStep1000StylesAgainst3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SelectionChange(benchmark::State& State) {
   Prepare();

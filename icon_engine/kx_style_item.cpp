@@ -42,6 +42,7 @@ void AddHiddenImage(TkxStyleItem* Item, const std::string& Name, const TkxBitmap
 TkxStyleGeometry TkxStyleItem::Geometry() const { return {Kind, Points, OffsetX, OffsetY, Angle}; }
 
 TkxStylePictures TkxStyleItem::Pictures(int N) {
+  LoadPictures();
   const std::string suffix = N == StyleThumbnailSize ? "_style" : "";
   return {ImageBitmap(this, std::string("texture") + suffix), ImageBitmap(this, std::string("mask") + suffix),
           ImageBitmap(this, std::string("style") + suffix), ImageBitmap(this, std::string("top") + suffix)};
@@ -64,6 +65,7 @@ TkxStyleRecord TkxStyleItem::ToRecord() {
   record.OffsetX = OffsetX;
   record.OffsetY = OffsetY;
   record.Angle = Angle;
+  LoadPictures();
   for (TkxStyleSlot slot : WrittenSlots) {
     TkxBitmap* bitmap = ImageBitmap(this, StyleSlotName(slot));
     if (!bitmap) continue;
@@ -74,16 +76,48 @@ TkxStyleRecord TkxStyleItem::ToRecord() {
   return record;
 }
 
-TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyleRecord& Record, TkxBitmap* Crop48) {
-  // The pictures are decoded before anything is made, so a failure leaves nothing behind.
-  std::array<std::unique_ptr<TkxBitmap>, StyleSlotCount> full, reduced;
+namespace {
+
+struct TDecodedPictures {
+  std::array<std::unique_ptr<TkxBitmap>, StyleSlotCount> Full, Reduced;
+};
+
+TDecodedPictures DecodePictures(const std::array<std::optional<TkxStylePicture>, StyleSlotCount>& Pictures) {
+  TDecodedPictures d;
   for (TkxStyleSlot slot : ItemSlots) {
-    const auto& bytes = Record.Picture(slot);
-    if (!bytes) continue;
     const int i = static_cast<int>(slot);
-    full[i] = DecodeStylePicture(*bytes);
-    if (full[i]) reduced[i] = ReduceStylePicture(*full[i], StyleThumbnailSize);
+    if (!Pictures[i]) continue;
+    d.Full[i] = DecodeStylePicture(*Pictures[i]);
+    if (d.Full[i]) d.Reduced[i] = ReduceStylePicture(*d.Full[i], StyleThumbnailSize);
   }
+  return d;
+}
+
+void AddHiddenImages(TkxStyleItem* Item, const TDecodedPictures& D) {
+  for (TkxStyleSlot slot : ItemSlots) {
+    const int i = static_cast<int>(slot);
+    if (!D.Full[i]) continue;
+    AddHiddenImage(Item, std::string(StyleSlotName(slot)) + "_style", *D.Reduced[i]);
+    AddHiddenImage(Item, StyleSlotName(slot), *D.Full[i]);
+  }
+}
+
+}  // namespace
+
+void TkxStyleItem::LoadPictures() {
+  if (!deferred_) return;
+  const auto pictures = std::move(deferred_);
+  const TDecodedPictures decoded = DecodePictures(*pictures);
+  AddHiddenImages(this, decoded);
+  // The hidden images come before the thumbnail, as in an item made at once.
+  if (TkxImage* result = Result()) MoveChild(result, ChildCount());
+}
+
+TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyleRecord& Record, TkxBitmap* Crop48,
+                              bool DeferPictures) {
+  // The pictures are decoded before anything is made, so a failure leaves nothing behind.
+  TDecodedPictures decoded;
+  if (!DeferPictures) decoded = DecodePictures(Record.Pictures);
 
   auto* item = Create<TkxStyleItem>(Owner);
   item->Kind = Record.Kind;
@@ -92,12 +126,10 @@ TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyle
   item->OffsetY = Record.OffsetY;
   item->Angle = Record.Angle;
   item->SetWidth(StyleItemWidth);
-  for (TkxStyleSlot slot : ItemSlots) {
-    const int i = static_cast<int>(slot);
-    if (!full[i]) continue;
-    AddHiddenImage(item, std::string(StyleSlotName(slot)) + "_style", *reduced[i]);
-    AddHiddenImage(item, StyleSlotName(slot), *full[i]);
-  }
+  if (DeferPictures)
+    item->deferred_ = std::make_unique<std::array<std::optional<TkxStylePicture>, StyleSlotCount>>(Record.Pictures);
+  else
+    AddHiddenImages(item, decoded);
 
   auto* result = Create<TkxImage>(Owner);
   result->SetResourceName("result");
@@ -114,10 +146,10 @@ TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyle
 }
 
 std::vector<TkxStyleItem*> LoadStyleItems(TComponent* Owner, TkxObject* List, const std::string& Folder,
-                                          TkxBitmap* Crop48) {
+                                          TkxBitmap* Crop48, bool DeferPictures) {
   std::vector<TkxStyleItem*> items;
   for (const auto& entry : ScanStyleFolder(Folder)) {
-    TkxStyleItem* item = CreateStyleItem(Owner, List, entry.Record, Crop48);
+    TkxStyleItem* item = CreateStyleItem(Owner, List, entry.Record, Crop48, DeferPictures);
     if (entry.Custom) {
       item->StringTag = "custom";
       item->SetBindingName(entry.FileName);

@@ -4,6 +4,8 @@
 // and deleting one.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ class TkxStyleItem : public TkxListBoxItem {
   // Recomposes the thumbnail from the 48 x 48 crop of the current picture.
   void ComposeThumbnail(TkxBitmap& Crop48);
 
+  // An item made with its pictures deferred decodes them and adds its hidden images on first
+  // need; Pictures, ComposeThumbnail and ToRecord do that themselves.
+  void LoadPictures();
+  bool PicturesLoaded() const { return !deferred_; }
+
   // Marked "custom" with the path of its file; the shipped styles are not.
   bool IsCustom() const { return StringTag == "custom"; }
   // The checksum of its file's bytes as last read or written (StyleFileChecksum): an edit
@@ -40,6 +47,11 @@ class TkxStyleItem : public TkxListBoxItem {
   // The placement and the full-size "texture", "mask", "style" and "top" images encoded as
   // PNG, for writing to a style file.
   TkxStyleRecord ToRecord();
+
+private:
+  friend TkxStyleItem* CreateStyleItem(TComponent*, TkxObject*, const TkxStyleRecord&, TkxBitmap*, bool);
+  // The encoded pictures of a deferred item, until LoadPictures.
+  std::unique_ptr<std::array<std::optional<TkxStylePicture>, StyleSlotCount>> deferred_;
 };
 
 inline constexpr int StyleThumbnailSize = 48;
@@ -48,14 +60,16 @@ inline constexpr float StyleItemWidth = 60;
 // Makes the item of a record, owned by Owner and put into List (when not null): for each
 // picture that decodes, a hidden "<slot>_style" image reduced to 48 x 48 and a hidden "<slot>"
 // image at its own size, then the visible "result" thumbnail, composed from Crop48 when given
-// (transparent otherwise). A picture that does not decode counts as absent.
+// (transparent otherwise). A picture that does not decode counts as absent. With DeferPictures
+// the pictures are kept encoded and the hidden images made by LoadPictures, so that making the
+// item costs next to nothing.
 TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyleRecord& Record,
-                              TkxBitmap* Crop48 = nullptr);
+                              TkxBitmap* Crop48 = nullptr, bool DeferPictures = false);
 
 // The items of every style of the folder, shipped ones first, then the custom ones, marked
 // "custom" with their file's path. Bad files are skipped; a missing folder gives none.
 std::vector<TkxStyleItem*> LoadStyleItems(TComponent* Owner, TkxObject* List, const std::string& Folder,
-                                          TkxBitmap* Crop48 = nullptr);
+                                          TkxBitmap* Crop48 = nullptr, bool DeferPictures = false);
 
 // Writes the record as the folder's first free "custom_N.sxsp" and reads the new file back as
 // the list's new item, marked "custom". Null when the written file does not read back; raises

@@ -52,4 +52,36 @@ int TTimer::Tick(void* Data) {
   return self->source_ == source ? TRUE : FALSE;
 }
 
+void TIdleWork::Start(TStep Step) {
+  Stop();
+  step_ = std::move(Step);
+  if (step_) source_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &TIdleWork::Run, this, nullptr);
+}
+
+void TIdleWork::Stop() {
+  if (source_) g_source_remove(source_);
+  source_ = 0;
+}
+
+int TIdleWork::Run(void* Data) {
+  auto* self = static_cast<TIdleWork*>(Data);
+  const unsigned source = self->source_;
+  // Step may stop, restart or destroy the work: the step runs from a copy, and the source is
+  // only kept when it is still this one.
+  const TStep step = self->step_;
+  const std::shared_ptr<bool> alive = self->alive_;
+  bool more = false;
+  bool failed = true;
+  CallGuarded([&] {
+    more = step();
+    failed = false;
+  });
+  if (!*alive) return FALSE;
+  if (failed || !more) {
+    if (self->source_ == source) self->source_ = 0;
+    return FALSE;
+  }
+  return self->source_ == source ? TRUE : FALSE;
+}
+
 }  // namespace kx

@@ -1,6 +1,8 @@
 #pragma once
 // A timer on the GLib main loop. It ticks while Enabled, Interval > 0 and OnTimer is assigned.
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "kx_component.h"
 #include "kx_events.h"
@@ -28,6 +30,32 @@ private:
   std::uint32_t interval_ = 1000;
   TNotifyEvent onTimer_;
   unsigned source_ = 0;
+};
+
+// Work done from the idle loop in small steps: Step runs whenever the main loop has nothing of
+// higher priority to do (input and repaints come first), again and again while it returns true.
+// An exception from Step goes to the application's handler and ends the work.
+class TIdleWork {
+public:
+  using TStep = std::function<bool()>;
+  TIdleWork() = default;
+  TIdleWork(const TIdleWork&) = delete;
+  TIdleWork& operator=(const TIdleWork&) = delete;
+  ~TIdleWork() {
+    Stop();
+    *alive_ = false;
+  }
+
+  // Replaces any work not yet finished.
+  void Start(TStep Step);
+  void Stop();
+  bool Running() const { return source_ != 0; }
+
+private:
+  static int Run(void* Data);
+  TStep step_;
+  unsigned source_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kx
