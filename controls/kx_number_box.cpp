@@ -13,11 +13,13 @@
 
 namespace kx {
 
+// The range and the type come before the value in streams, so that a value read back is
+// clamped to its own range and shown in its own type.
 KX_IMPLEMENT_CLASS(TkxNumberBox) {
-  b.Property("Value", &TkxNumberBox::Value, &TkxNumberBox::SetValue);
   b.Property("Min", &TkxNumberBox::Min, &TkxNumberBox::SetMin);
   b.Property("Max", &TkxNumberBox::Max, &TkxNumberBox::SetMax);
   b.Property("ValueType", &TkxNumberBox::ValueType, &TkxNumberBox::SetValueType);
+  b.Property("Value", &TkxNumberBox::Value, &TkxNumberBox::SetValue);
   b.Property("HorzIncrement", &TkxNumberBox::HorzIncrement, &TkxNumberBox::SetHorzIncrement);
   b.Property("VertIncrement", &TkxNumberBox::VertIncrement, &TkxNumberBox::SetVertIncrement);
 }
