@@ -2,7 +2,7 @@
 // The furniture of windows drawn inside a scene: the close button, the size grip that sizes the
 // host window when pressed, and the status bar that carries one.
 #include "kx_control.h"
-#include "kx_custom_scene.h"
+#include "kx_scene_core.h"
 
 namespace kx {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kx_controls_fixture.h"
+#include "kx_custom_scene.h"
 #include "kx_forms.h"
 #include "kx_gtk_test.h"
 #include "kx_layouts.h"
