@@ -1067,16 +1067,30 @@ TkxPoint TkxMemo::ToTextArea(float X, float Y) {
 
 void TkxMemo::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
   TWeakRef<TkxMemo> self(this);
-  inherited::MouseDown(Button, Shift, X, Y);
-  if (!self || Button != TMouseButton::mbLeft) return;
+  // The place is taken as the user saw it: a press that brings the focus selects everything,
+  // which scrolls to the end, and the view then goes back to where it was.
   const TkxPoint p = ToTextArea(X, Y);
+  const TkxCaretPos pressed = PointToCaret(p);
+  auto* vbar = dynamic_cast<TkxScrollBar*>(FindStylePart("vscrollbar"));
+  auto* hbar = dynamic_cast<TkxScrollBar*>(FindStylePart("hscrollbar"));
+  const float top = vbar ? vbar->Value() : 0, left = hbar ? hbar->Value() : 0;
+  const bool focused = IsFocused();
+  inherited::MouseDown(Button, Shift, X, Y);
+  if (!self) return;
+  if (!focused && IsFocused()) {
+    TWeakRef<TkxScrollBar> v(vbar), h(hbar);
+    if (v) v->SetValue(top);
+    if (h && self) h->SetValue(left);
+    if (!self) return;
+  }
+  if (Button != TMouseButton::mbLeft) return;
   if (!PointInRect(p, TextRect())) return;
   if (Shift.Contains(TShiftStateFlag::ssDouble)) {
     SelectWord();
     return;
   }
   mouseSelecting_ = true;
-  SetCaret(PointToCaret(p));
+  SetCaret(pressed);
   if (!self) return;
   anchor_ = selEnd_ = caret_;
   selActive_ = true;

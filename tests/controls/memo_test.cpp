@@ -497,6 +497,20 @@ TEST_F(MemoTest, WheelAndCaretScroll) {
   EXPECT_EQ(memo->PointToCaret(PointOf(5, 45)), (TkxCaretPos{2, 0}));
 }
 
+TEST_F(MemoTest, PressThatBringsTheFocusKeepsTheView) {
+  auto* memo = MakeScrolledMemo(200, 200);
+  memo->SetWordWrap(true);
+  std::u16string text = u"0";
+  for (int i = 1; i < 30; ++i) text += u"\r\nline";
+  memo->SetText(text);
+  ASSERT_TRUE(vbar->Visible());
+  ASSERT_FALSE(memo->IsFocused());
+  scene->Click(15, 45);
+  EXPECT_TRUE(memo->IsFocused());
+  EXPECT_EQ(memo->TopLine(), 0) << "selecting all on focus does not scroll the view away";
+  EXPECT_EQ(memo->Caret(), (TkxCaretPos{2, 2})) << "the caret goes where the press was";
+}
+
 TEST_F(MemoTest, HorizontalBarFollowsTheLongestLine) {
   auto* memo = MakeScrolledMemo(100, 100);
   memo->SetText(u"short\r\na line of thirty characters..");
