@@ -35,7 +35,13 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKX_BUILD_FUZZ=ON -DKX_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "${KX_JOBS:-$(nproc)}" --target "${selected[@]%%:*}"
+# Every library, the program and the tools are compiled with clang too, unless only some targets
+# are asked for.
+if [ $# -eq 0 ]; then
+  cmake --build "$build" -j "${KX_JOBS:-$(nproc)}"
+else
+  cmake --build "$build" -j "${KX_JOBS:-$(nproc)}" --target "${selected[@]%%:*}"
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
