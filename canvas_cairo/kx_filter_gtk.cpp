@@ -159,12 +159,18 @@ struct TDeclaredSize {
 
 // A BMP's size stands in its header. gdk-pixbuf's BMP reader allocates for the declared size
 // before it reports it, so the size is read here and checked before that reader sees the file.
-TDeclaredSize BmpHeaderSize(const std::vector<guint8>& Head) {
+// It also allocates for the info header's stated length before it looks at it, so a length that
+// no BMP header has, or pixel data said to start beyond the end of the file, leaves the size
+// unknown and the file unread.
+TDeclaredSize BmpHeaderSize(const std::vector<guint8>& Head, std::uint64_t FileSize) {
   TDeclaredSize d;
   auto u16 = [&](std::size_t At) { return std::uint32_t(Head[At]) | std::uint32_t(Head[At + 1]) << 8; };
   auto u32 = [&](std::size_t At) { return u16(At) | u16(At + 2) << 16; };
   if (Head.size() < 18) return d;
   const std::uint32_t info = u32(14);
+  static constexpr std::uint32_t kInfoLengths[] = {12, 16, 40, 52, 56, 64, 108, 124};
+  if (std::find(std::begin(kInfoLengths), std::end(kInfoLengths), info) == std::end(kInfoLengths)) return d;
+  if (u32(10) > FileSize) return d;
   std::int64_t w = 0, h = 0;
   if (info == 12 && Head.size() >= 26) {
     w = u16(18);
@@ -214,7 +220,7 @@ void NoteDeclaredSize(GdkPixbufLoader* Loader, gint Width, gint Height, gpointer
 // what it decodes is at most the bounded prefix, however large the file.
 TDeclaredSize ProbeDeclaredSize(const TRegularFile& File, const std::string& Type, const std::vector<guint8>& Head) {
   TDeclaredSize declared;
-  if (Type == "bmp") return BmpHeaderSize(Head);
+  if (Type == "bmp") return BmpHeaderSize(Head, File.Size());
   if (Type == "png") return PngHeaderSize(Head);
   std::unique_ptr<GdkPixbufLoader, TUnref> loader(gdk_pixbuf_loader_new_with_type(Type.c_str(), nullptr));
   if (!loader) return declared;
@@ -396,7 +402,7 @@ bool TkxFilterGtk::LoadFromStream(TStream& Stream, TkxBitmap& Bitmap) {
   const auto type = ListedFormatOf(bytes);
   if (!type) return Fail("The stream holds no PNG, JPEG, GIF, BMP or TIFF picture.");
   if (*type == "bmp" || *type == "png") {
-    const TDeclaredSize d = *type == "bmp" ? BmpHeaderSize(bytes) : PngHeaderSize(bytes);
+    const TDeclaredSize d = *type == "bmp" ? BmpHeaderSize(bytes, bytes.size()) : PngHeaderSize(bytes);
     if (!d.Known || !SizeRefusal({}, d.Width, d.Height).empty()) return false;
   }
   std::unique_ptr<GdkPixbufLoader, TUnref> loader(gdk_pixbuf_loader_new_with_type(type->c_str(), nullptr));

@@ -77,6 +77,16 @@ Bytes BmpHeader(std::int32_t Width, std::int32_t Height) {
   return b;
 }
 
+// The same header with another info header length and pixel data offset.
+Bytes BmpWithHeaderFields(std::uint32_t InfoLength, std::uint32_t PixelOffset) {
+  Bytes b = BmpHeader(4, 4);
+  for (int i = 0; i < 4; ++i) {
+    b[std::size_t(10 + i)] = std::uint8_t(PixelOffset >> (8 * i));
+    b[std::size_t(14 + i)] = std::uint8_t(InfoLength >> (8 * i));
+  }
+  return b;
+}
+
 // An 18-byte true-colour TGA header declaring 40000 x 40000.
 Bytes TgaHeader() {
   Bytes b{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -202,6 +212,10 @@ TEST_F(BadPicture, RefusedBeforeDecodingWithTheirReason) {
       {"size declared after 4 MiB", Write("late.jpg", WithSegments(jpeg, Comments(std::size_t(5) << 20))),
        "its size is not given in its first 4 MiB"},
       {"a picture still being written", Write("cut.png", cutPng), "Cannot read the picture"},
+      // gdk-pixbuf would allocate the 4 GiB these headers claim before it looks at them.
+      {"BMP with an info header of 4 GiB", Write("long.bmp", BmpWithHeaderFields(0xFFFFFE28u, 54)),
+       "its size is not given"},
+      {"BMP with pixels beyond its end", Write("far.bmp", BmpWithHeaderFields(40, 0xFFFFFF00u)), "its size is not given"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -272,7 +286,8 @@ TEST_F(BadPicture, JpegOrientationIsApplied) {
 
 // A streamed picture (a style's slot, a "PNG" property) takes the same checks.
 TEST_F(BadPicture, StreamsAreCheckedAlike) {
-  for (const Bytes& bytes : {PngHeader(20000, 20000), BmpHeader(30000, 30000), TgaHeader()}) {
+  for (const Bytes& bytes : {PngHeader(20000, 20000), BmpHeader(30000, 30000), TgaHeader(),
+                             BmpWithHeaderFields(0xFFFFFE28u, 54), BmpWithHeaderFields(40, 0xFFFFFF00u)}) {
     kx::TMemoryStream s;
     s.WriteBuffer(bytes.data(), bytes.size());
     s.SetPosition(0);
