@@ -1257,8 +1257,14 @@ void TkxMemo::DrawSelectedText(TkxCanvas* Canvas) {
   }
 }
 
-// Draws nothing: a password memo shows no characters until a subclass draws the cells.
-void TkxMemo::DrawPasswordChar(TkxCanvas* Canvas, const TkxRect&, bool) { Canvas->Font().Assign(*Font()); }
+// A dot in the middle of the cell, in the fill the painter set (the font's colour).
+void TkxMemo::DrawPasswordChar(TkxCanvas* Canvas, const TkxRect& Cell, bool) {
+  Canvas->Font().Assign(*Font());
+  const float side = std::min(Cell.Right - Cell.Left, Cell.Bottom - Cell.Top) * 0.6f;
+  if (side <= 0) return;
+  const float x = (Cell.Left + Cell.Right - side) / 2, y = (Cell.Top + Cell.Bottom - side) / 2;
+  Canvas->FillEllipse(RectOf(x, y, x + side, y + side), GetAbsoluteOpacity());
+}
 
 void TkxMemo::PaintContent(TkxCanvas* Canvas) {
   if (!Canvas) return;

@@ -545,5 +545,19 @@ TEST_F(MemoTest, PaintsSelectionAndCaretWhileFocused) {
   EXPECT_EQ(scene->PixelAt(30, 10), selected) << "unless HideSelection is off";
 }
 
+TEST_F(MemoTest, PasswordMemoDrawsADotPerCharacter) {
+  auto* memo = Place<TkxMemo>(0, 0, 200, 100);
+  auto* content = Part<TkxContent>(memo, "content");
+  content->SetBounds(0, 0, 200, 100);
+  memo->BindStyleParts();
+  memo->SetPasswordChar('*');
+  memo->SetText(u"abc");
+  scene->PaintAll();
+  // Cells of 10 (the width of '*'), one line of 20: dots in the first three cells only.
+  for (int cell = 0; cell < 3; ++cell) EXPECT_NE(scene->PixelAt(cell * 10 + 5, 10), 0u) << "cell " << cell;
+  EXPECT_EQ(scene->PixelAt(35, 10), 0u);
+  EXPECT_EQ(scene->PixelAt(10, 10), 0u) << "dots stay inside their cells";
+}
+
 }  // namespace
 }  // namespace kx::test
