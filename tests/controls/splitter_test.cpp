@@ -58,10 +58,12 @@ TEST_P(SplitterDrags, NeighbourFollowsWithinItsLimits) {
     const TkxPoint p = point(c.movesTo[i]);
     scene->MouseMove(kLeftHeld, p.X, p.Y);
     EXPECT_FLOAT_EQ(horizontal ? neighbour->Width() : neighbour->Height(), c.sizes[i]) << "move " << i;
-    if (c.align == TkxAlign::kaRight)
+    if (c.align == TkxAlign::kaRight) {
       EXPECT_FLOAT_EQ(neighbour->Position()->X() + neighbour->Width(), farEdge) << "right edge kept, move " << i;
-    if (c.align == TkxAlign::kaBottom)
+    }
+    if (c.align == TkxAlign::kaBottom) {
       EXPECT_FLOAT_EQ(neighbour->Position()->Y() + neighbour->Height(), farEdge) << "bottom edge kept, move " << i;
+    }
   }
   scene->MouseUp(TMouseButton::mbLeft, {}, 0, 0);
   EXPECT_EQ(splitter->Neighbour(), nullptr);
