@@ -5,6 +5,7 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <algorithm>
@@ -120,6 +121,106 @@ void BM_MakeIcoPng(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(kx::MakeIcoPng(p.p256.Bitmap()));
 }
 BENCHMARK(BM_MakeIcoPng)->Unit(benchmark::kMillisecond);
+
+// The PNG entry at each zlib level, from the smooth preview and from one with photo-like grain:
+// the time, and the size as a counter.
+const kx::TkxBitmap& GrainyPreview() {
+  static const std::unique_ptr<kx::TkxBitmap> b = [] {
+    auto g = std::make_unique<kx::TkxBitmap>(256, 256, 1);
+    std::copy(ThePreviews().p256.words.begin(), ThePreviews().p256.words.end(), g->Bits());
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 256 * 256; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const std::uint32_t w = g->Bits()[i], a = w >> 24, noise = (seed >> 24) % 24;
+      std::uint32_t out = w & 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t c = std::min(a, ((w >> shift) & 0xFF) + noise * a / 255);
+        out |= c << shift;
+      }
+      g->Bits()[i] = out;
+    }
+    g->NeedsUpdate = true;
+    return g;
+  }();
+  return *b;
+}
+
+void IcoPngAtLevel(benchmark::State& state, kx::TkxBitmap& Bitmap) {
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = kx::MakeIcoPng(Bitmap, int(state.range(0)))->Bytes().size();
+  state.counters["bytes"] = double(bytes);
+}
+void BM_IcoPngAtLevelSmooth(benchmark::State& state) { IcoPngAtLevel(state, ThePreviews().p256.Bitmap()); }
+void BM_IcoPngAtLevelGrainy(benchmark::State& state) {
+  IcoPngAtLevel(state, const_cast<kx::TkxBitmap&>(GrainyPreview()));
+}
+BENCHMARK(BM_IcoPngAtLevelSmooth)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IcoPngAtLevelGrainy)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
+
+// The .ico of the six previews written here, against icotool making one from the same six
+// pictures as PNG files (the 256-px one stored as PNG, as ours is), as a whole process; in turns.
+void BM_WriteIcoAgainstIcotool(benchmark::State& state) {
+  const Previews& p = ThePreviews();
+  const TempTarget target("bench.ico"), peerTarget("peer.ico");
+  const std::string dir = target.Path().substr(0, target.Path().rfind('/'));
+  std::vector<std::string> argv = {"icotool", "-c", "-o", peerTarget.Path()};
+  std::vector<std::string> files;
+  for (const Preview* preview : {&p.p16, &p.p32, &p.p48, &p.p64, &p.p128, &p.p256}) {
+    kx::TMemoryStream png;
+    if (!preview->Bitmap().SaveToStream(png, "png")) state.SkipWithError("cannot encode a preview");
+    files.push_back(dir + "/preview_" + std::to_string(preview->n) + ".png");
+    kx::WriteFileAtomically(files.back(), png.Memory(), png.Bytes().size());
+    if (preview->n == 256) argv.push_back("-r");
+    argv.push_back(files.back());
+  }
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  using TClock = std::chrono::steady_clock;
+  double ours = 0, peer = 0, inMemory = 0;
+  std::int64_t rounds = 0;
+  for (auto _ : state) {
+    // The file's bytes alone, without the durable write (which waits for the disk; icotool
+    // does not).
+    state.PauseTiming();
+    auto t = TClock::now();
+    {
+      const auto i16 = kx::ResampleIcon(p.p16.Bitmap(), 16), i32 = kx::ResampleIcon(p.p32.Bitmap(), 32),
+                 i48 = kx::ResampleIcon(p.p48.Bitmap(), 48), i64 = kx::ResampleIcon(p.p64.Bitmap(), 64),
+                 i128 = kx::ResampleIcon(p.p128.Bitmap(), 128);
+      const auto png = kx::MakeIcoPng(p.p256.Bitmap());
+      benchmark::DoNotOptimize(kx::BuildIcoFile(kx::IconPixelsOf(*i16), kx::IconPixelsOf(*i32), kx::IconPixelsOf(*i48),
+                                                kx::IconPixelsOf(*i64), kx::IconPixelsOf(*i128), *png));
+    }
+    inMemory += std::chrono::duration<double>(TClock::now() - t).count();
+    state.ResumeTiming();
+    t = TClock::now();
+    kx::WriteIcoFile(p.p16.Bitmap(), p.p32.Bitmap(), p.p48.Bitmap(), p.p64.Bitmap(), p.p128.Bitmap(),
+                     p.p256.Bitmap(), target.Path());
+    const double o = std::chrono::duration<double>(TClock::now() - t).count();
+    t = TClock::now();
+    gint status = 0;
+    if (!g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
+                      nullptr) ||
+        status != 0) {
+      state.SkipWithError("icotool failed");
+      break;
+    }
+    const double q = std::chrono::duration<double>(TClock::now() - t).count();
+    ours += o;
+    peer += q;
+    ++rounds;
+    state.SetIterationTime(o + q);
+  }
+  for (const std::string& f : files) g_unlink(f.c_str());
+  if (rounds == 0) return;
+  state.counters["ms_ours"] = ours / double(rounds) * 1e3;
+  state.counters["ms_icotool"] = peer / double(rounds) * 1e3;
+  state.counters["ms_ours_bytes_only"] = inMemory / double(rounds) * 1e3;
+  state.counters["ratio"] = ours / peer;
+  state.counters["bound"] = 1.0;
+}
+BENCHMARK(BM_WriteIcoAgainstIcotool)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_IcnsRgbElement128(benchmark::State& state) {
   const Previews& p = ThePreviews();

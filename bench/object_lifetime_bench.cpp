@@ -9,7 +9,7 @@
 
 #include "kx_component_stream.h"
 #include "kx_platform.h"
-#include "kx_test_scene.h"
+#include "kx_headless_scene.h"
 #include "kx_visualobject.h"
 
 namespace kx {
@@ -81,7 +81,7 @@ TkxVisualObject* BuildRows(int N, TComponent* Owner) {
 
 // The tree owned by the scene that shows it, as a form owns what it streams in; the root freed.
 double FreeSceneOwnedTree(int N) {
-  auto* scene = Create<test::TkxTestScene>(nullptr);
+  auto* scene = Create<TkxHeadlessScene>(nullptr);
   TkxVisualObject* root = BuildRows(N, scene);
   scene->AddObject(root);
   const auto t = TClock::now();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "kx_class_builder.h"
@@ -43,9 +44,10 @@ std::string Extension(const std::string& FileName) {
   return FileName.substr(dot + 1);
 }
 
-// The "quality" items of a parameter text of blank-separated name=value items.
-std::vector<std::string> QualityValues(const std::string& Params) {
-  std::vector<std::string> values;
+// The saver options of a parameter text of blank-separated name=value items: "quality", and
+// for PNG the zlib level "compression"; other names are left out.
+std::vector<std::pair<std::string, std::string>> SaverOptions(const std::string& Params, const std::string& Type) {
+  std::vector<std::pair<std::string, std::string>> options;
   std::size_t i = 0;
   while (i < Params.size()) {
     while (i < Params.size() && Params[i] == ' ') ++i;
@@ -53,9 +55,11 @@ std::vector<std::string> QualityValues(const std::string& Params) {
     while (i < Params.size() && Params[i] != ' ') ++i;
     const std::string item = Params.substr(start, i - start);
     const auto eq = item.find('=');
-    if (eq != std::string::npos && Lower(item.substr(0, eq)) == "quality") values.push_back(item.substr(eq + 1));
+    if (eq == std::string::npos) continue;
+    const std::string name = Lower(item.substr(0, eq));
+    if (name == "quality" || (name == "compression" && Type == "png")) options.emplace_back(name, item.substr(eq + 1));
   }
-  return values;
+  return options;
 }
 
 bool AcceptableSize(int W, int H) {
@@ -115,11 +119,11 @@ bool Encode(TkxBitmap& Bitmap, const std::string& Type, const std::string& Param
                        std::size_t(w));
   TPixbufPtr pixbuf(gdk_pixbuf_new_from_data(rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, w, h, w * 4, nullptr, nullptr));
   if (!pixbuf) return false;
-  std::vector<std::string> qualities = QualityValues(Params);
+  std::vector<std::pair<std::string, std::string>> options = SaverOptions(Params, Type);
   std::vector<char*> keys, values;
-  for (std::string& q : qualities) {
-    keys.push_back(const_cast<char*>("quality"));
-    values.push_back(q.data());
+  for (auto& [name, value] : options) {
+    keys.push_back(name.data());
+    values.push_back(value.data());
   }
   keys.push_back(nullptr);
   values.push_back(nullptr);

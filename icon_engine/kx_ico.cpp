@@ -103,10 +103,10 @@ std::unique_ptr<TMemoryStream> BuildIcoFile(const TkxIconPixels& P16, const TkxI
   return file;
 }
 
-std::unique_ptr<TMemoryStream> MakeIcoPng(TkxBitmap& B256) {
+std::unique_ptr<TMemoryStream> MakeIcoPng(TkxBitmap& B256, int Compression) {
   const auto icon = ResampleIcon(B256, 256);
   auto png = std::make_unique<TMemoryStream>();
-  if (!icon->SaveToStream(*png, "png") || png->GetSize() == 0)
+  if (!icon->SaveToStream(*png, "png", "compression=" + std::to_string(Compression)) || png->GetSize() == 0)
     throw EWriteError("Unable to encode the 256-pixel icon image as PNG");
   return png;
 }

@@ -253,9 +253,10 @@ TEST_F(Codec, StreamsByFormatNameAndParameters) {
   const StreamCase cases[] = {
       {"JPG", "quality=100 foo=1", true}, {"jpeg", "QUALITY=5", true}, {"jpeg", "quality=abc", false},
       {"png", "", true},                  {"Tiff", "", true},          {"bmp", "", true},
+      {"png", "compression=0", true},     {"png", "compression=12", false}, {"jpeg", "compression=12", true},
       {"gif", "", false},                 {"webp", "", false},         {"", "", false},
   };
-  std::size_t q100 = 0, q5 = 0;
+  std::size_t q100 = 0, q5 = 0, png6 = 0, png0 = 0;
   for (const auto& c : cases) {
     kx::TMemoryStream s;
     EXPECT_EQ(f.SaveToStream(s, b, c.Format, c.Params), c.Ok) << c.Format << " " << c.Params;
@@ -265,12 +266,14 @@ TEST_F(Codec, StreamsByFormatNameAndParameters) {
     }
     if (std::string(c.Params) == "quality=100 foo=1") q100 = s.Bytes().size();
     if (std::string(c.Params) == "QUALITY=5") q5 = s.Bytes().size();
+    if (std::string(c.Format) == "png") (std::string(c.Params).empty() ? png6 : png0) = s.Bytes().size();
     s.SetPosition(0);
     TkxBitmap back(1, 1);
     ASSERT_TRUE(f.LoadFromStream(s, back)) << c.Format;
     EXPECT_EQ(back.Width(), 9);
   }
   EXPECT_GT(q100, q5);  // the quality item reached the saver
+  EXPECT_GT(png0, png6);  // so did the PNG's zlib level (0 stores the rows as they are)
 }
 
 TEST_F(Codec, StreamLoadsFromItsPosition) {
