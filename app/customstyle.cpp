@@ -1,6 +1,8 @@
 // The custom style dialog's handlers.
 #include "customstyle.h"
 
+#include <glib.h>
+
 #include "frm_main.h"
 #include "kx_class_builder.h"
 #include "kx_file_drop.h"
@@ -90,7 +92,7 @@ TkxImage* TfrmCustomStyle::Slot(TCustomSlot S) const {
 void TfrmCustomStyle::FormCreate(TObject*) {
   if (frmMain && frmMain->kxResources1) kxScene1->SetStyle(frmMain->kxResources1);
   TabControl1->SetItemIndex(0);
-  if (StyleFolder.empty()) StyleFolder = StyleFolderOf(ExecutableDir());
+  if (StyleFolder.empty()) StyleFolder = CustomStyleFolder();
   // The slots start as a style that changes nothing: neutral texture, a mask that keeps the
   // whole crop, no background and no front.
   for (int i = 0; i < CustomSlotCount; ++i) {
@@ -220,6 +222,8 @@ void TfrmCustomStyle::Button1Click(TObject*) {
   const std::array<TkxBitmap*, CustomSlotCount> slots{imageTexture->Bitmap(), imageMask->Bitmap(),
                                                       imageBack->Bitmap(), imageTop->Bitmap()};
   TkxStyleRecord record = CustomStyleRecord(slots, kind_, points_);
+  // The user's styles folder is made on the first write.
+  if (StyleFolder == CustomStyleFolder()) g_mkdir_with_parents(StyleFolder.c_str(), 0755);
   TkxStyleItem* edited = SelectedCustomStyle();
   if (edited && EditStyle(*edited, record)) {
     SetModalResult(mrOk);

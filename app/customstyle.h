@@ -60,7 +60,7 @@ public:
   std::uint8_t Kind() const { return kind_; }
   const std::array<kx::TkxPoint, 4>& Points() const { return points_; }
   kx::TkxImage* Slot(TCustomSlot Slot) const;
-  // Where OK writes the new style (the styles folder beside the program unless set), and the
+  // Where OK writes the new style (the user's styles folder unless set), and the
   // file it wrote (empty until then).
   std::string StyleFolder;
   const std::string& WrittenFile() const { return writtenFile_; }

@@ -14,8 +14,10 @@
 #include "form_data.h"
 #include "icon_saving.h"
 #include "kx_class_builder.h"
+#include "kx_file_drop.h"
 #include "kx_filter.h"
 #include "kx_value.h"
+#include "manual.h"
 #include "picture_files.h"
 #include "picture_turn.h"
 #include "view_scale.h"
@@ -139,7 +141,12 @@ void TfrmMain::FormCreate(kx::TObject*) {
   popupFormat->SetItemIndex(1);
   refreshAll_ = true;
   scale_ = 1;
-  LoadStyleList(StyleFolderOf(ExecutableDir()));
+  const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+  dialogFolder_ = pictures && g_file_test(pictures, G_FILE_TEST_IS_DIR) ? pictures : g_get_home_dir();
+  LoadStyleList({StyleFolderOf(ExecutableDir()), CustomStyleFolder()});
+  // Files dragged from other programs reach the view and the 256-px preview in the drag
+  // record's file list.
+  kx::AcceptDroppedFiles(kxScene1);
   const std::string picture = StartupPictureOf(ExecutableDir());
   if (!g_file_test(picture.c_str(), G_FILE_TEST_IS_REGULAR) || !LoadPicture(picture)) {
     layoutControls->SetEnabled(false);
@@ -164,9 +171,24 @@ bool TfrmMain::LoadPicture(const std::string& FileName) {
   return true;
 }
 
+void TfrmMain::RememberDialogFolder(const std::string& File) {
+  gchar* folder = g_path_get_dirname(File.c_str());
+  if (g_file_test(folder, G_FILE_TEST_IS_DIR)) dialogFolder_ = folder;
+  g_free(folder);
+}
+
+bool TfrmMain::ExecuteInDialogFolder(kx::TOpenDialog& Dialog) {
+  Dialog.InitialDir = dialogFolder_;
+  // An open dialog would select its last file, in that file's folder, over InitialDir.
+  if (Dialog.Kind() == kx::TFileDialogKind::fdOpen) Dialog.FileName.clear();
+  if (!Dialog.Execute()) return false;
+  RememberDialogFolder(Dialog.FileName);
+  return true;
+}
+
 void TfrmMain::btnLoadClick(kx::TObject*) {
   OpenDialog->Filter = PictureFilter(CodecMasks());
-  if (OpenDialog->Execute()) LoadPicture(OpenDialog->FileName);
+  if (ExecuteInDialogFolder(*OpenDialog)) LoadPicture(OpenDialog->FileName);
 }
 
 kx::TkxRect TfrmMain::SelectionInView() const {
@@ -222,6 +244,7 @@ void TfrmMain::btnZoomOutClick(kx::TObject*) {
 }
 
 void TfrmMain::labelScaleChange(kx::TObject*) {
+  if (showingScale_) return;
   const int i = labelScale->ItemIndex();
   if (i < 0 || i >= labelScale->Items()->Count()) return;
   if (const auto s = ScaleOfPercentText((*labelScale->Items())[i])) {
@@ -240,12 +263,26 @@ void TfrmMain::ApplyScale() {
   imageSource->SetBounds(p.Bounds.Left, p.Bounds.Top, p.Bounds.Right - p.Bounds.Left, p.Bounds.Bottom - p.Bounds.Top);
   scrollSource->ArrangeChildren();
   SetSelectionFromPicture(picture);
-  labelScale->SetText(ScaleText(scale_));
+  ShowScale();
   const kx::TkxRect v = SelectionInView();
   if (kx::TkxScrollBar* h = scrollSource->HScrollBar(); h && h->Visible())
     h->SetValue(CentringScrollValue(v.Left, v.Right - v.Left, scrollSource->Width()));
   if (kx::TkxScrollBar* vs = scrollSource->VScrollBar(); vs && vs->Visible())
     vs->SetValue(CentringScrollValue(v.Top, v.Bottom - v.Top, scrollSource->Height()));
+}
+
+void TfrmMain::ShowScale() {
+  // The list checks the entry of the current scale, none when it has no such entry, so that
+  // picking any entry is a change that applies.
+  const std::u16string text = ScaleText(scale_);
+  int index = -1;
+  for (int i = 0; i < labelScale->Items()->Count(); ++i)
+    if ((*labelScale->Items())[i] == text) index = i;
+  {
+    TFlagGuard guard(showingScale_);
+    labelScale->SetItemIndex(index);
+  }
+  labelScale->SetText(text);
 }
 
 void TfrmMain::btnFlipVertClick(kx::TObject*) {
@@ -276,9 +313,20 @@ void TfrmMain::btnRotateLeftClick(kx::TObject*) {
   ResetSourceView();
 }
 
+void TfrmMain::SetModalResult(kx::TModalResult Value) {
+  if (Value == kx::mrCancel && !Modal()) {
+    if (layoutAbout && layoutAbout->Visible()) btnOkAboutClick(this);
+    return;
+  }
+  inherited::SetModalResult(Value);
+}
+
 void TfrmMain::btnAboutClick(kx::TObject*) { layoutAbout->SetVisible(true); }
 void TfrmMain::btnOkAboutClick(kx::TObject*) { layoutAbout->SetVisible(false); }
-void TfrmMain::BitmapButton1Click(kx::TObject*) {}
+void TfrmMain::BitmapButton1Click(kx::TObject*) {
+  const std::string problem = OpenManual(ManualOf(ExecutableDir()));
+  if (!problem.empty()) kx::MessageDlg(kx::Utf8ToUtf16(problem), kx::TMsgDlgType::mtError, {kx::TMsgDlgBtn::mbOK});
+}
 void TfrmMain::Label2Click(kx::TObject*) {}
 void TfrmMain::Label5MouseUp(kx::TObject*, kx::TMouseButton, kx::TShiftState, float, float) {}
 
@@ -288,7 +336,7 @@ void TfrmMain::scrollSourceDragOver(kx::TObject*, const kx::TkxDragObject& Data,
 
 void TfrmMain::scrollSourceDragDrop(kx::TObject*, const kx::TkxDragObject& Data, const kx::TkxPoint&) {
   const auto files = Utf8Files(Data);
-  if (!files.empty()) LoadPicture(files.front());
+  if (!files.empty() && LoadPicture(files.front())) RememberDialogFolder(files.front());
 }
 
 void TfrmMain::StoreSelectionText(TIconSize Size) {
@@ -306,7 +354,9 @@ void TfrmMain::selectionSourceChange(kx::TObject*) {
   Recompose();
 }
 
-void TfrmMain::LoadStyleList(const std::string& Folder) {
+void TfrmMain::LoadStyleList(const std::string& Folder) { LoadStyleList(std::vector<std::string>{Folder}); }
+
+void TfrmMain::LoadStyleList(const std::vector<std::string>& Folders) {
   {
     // The list is arranged once, not at every item added.
     struct TUpdate {
@@ -315,11 +365,12 @@ void TfrmMain::LoadStyleList(const std::string& Folder) {
     } update{listStyle};
     listStyle->BeginUpdate();
     // The pictures of a style are decoded when its thumbnail is first composed.
-    kx::LoadStyleItems(this, listStyle, Folder, nullptr, true);
+    for (const std::string& folder : Folders) kx::LoadStyleItems(this, listStyle, folder, nullptr, true);
   }
   listStyle->ArrangeItems();
   styleNotice_.clear();
-  if (listStyle->Count() > 0) return;
+  if (listStyle->Count() > 0 || Folders.empty()) return;
+  const std::string& Folder = Folders.front();  // the shipped styles' folder
   std::string why;
   GError* error = nullptr;
   if (!g_file_test(Folder.c_str(), G_FILE_TEST_EXISTS)) {
@@ -440,17 +491,21 @@ void TfrmMain::btnSaveClick(kx::TObject*) {
                         bitmap(TIconSize::Size64), bitmap(TIconSize::Size128), bitmap(TIconSize::Size256)};
   switch (popupFormat->ItemIndex()) {
     case 0:
-      if (icnsSave->Execute()) SaveIconFileReporting(TSaveFormat::MacIcon, p, icnsSave->FileName);
+      if (ExecuteInDialogFolder(*icnsSave)) SaveIconFileReporting(TSaveFormat::MacIcon, p, icnsSave->FileName);
       break;
     case 1:
-      if (icoSave->Execute()) SaveIconFileReporting(TSaveFormat::WindowsIcon, p, icoSave->FileName);
+      if (ExecuteInDialogFolder(*icoSave)) SaveIconFileReporting(TSaveFormat::WindowsIcon, p, icoSave->FileName);
       break;
     case 2:
-      if (pngSave->Execute()) SaveIconFileReporting(TSaveFormat::PngImage, p, pngSave->FileName);
+      if (ExecuteInDialogFolder(*pngSave)) SaveIconFileReporting(TSaveFormat::PngImage, p, pngSave->FileName);
       break;
     case 3: {
       kx::TSelectDirectoryDialog dialog;
+      dialog.Title = "Choose the Folder for the Icon";
+      // The folder chosen is remembered as it is, not its parent.
+      dialog.InitialDir = dialogFolder_;
       if (dialog.Execute()) {
+        if (g_file_test(dialog.FileName.c_str(), G_FILE_TEST_IS_DIR)) dialogFolder_ = dialog.FileName;
         const auto out = SetFolderIcon(dialog.FileName, *p.P256);
         if (out.Result != TFolderIconResult::Set)
           kx::MessageDlg(kx::Utf8ToUtf16(out.Message), kx::TMsgDlgType::mtWarning, {kx::TMsgDlgBtn::mbOK});

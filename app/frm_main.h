@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "icon_sizes.h"
 #include "kx_controls.h"
@@ -25,6 +26,8 @@ class TfrmMain : public kx::TForm {
 public:
   ~TfrmMain() override;
   void DoCreate() override;
+  // Escape asks the window for a cancel: the main window, never modal, closes the about overlay.
+  void SetModalResult(kx::TModalResult Value) override;
 
   // Components bound by name from the form data.
   kx::TkxScene* kxScene1 = nullptr;
@@ -87,17 +90,20 @@ public:
   kx::TkxCheckBox* SizeCheck(TIconSize Size) const { return checks_[static_cast<std::size_t>(Size)]; }
   // The selection of a size in picture pixels.
   kx::TkxRect SizeSelection(TIconSize Size) const { return selections_[static_cast<std::size_t>(Size)]; }
+  // The folder the file dialogs open in: that of the last picture opened or file saved, else the
+  // user's pictures folder (or home).
+  const std::string& DialogFolder() const { return dialogFolder_; }
   // Loads a picture: on failure the previous picture and the window stay as they were, and the
   // user is told. True when loaded.
   bool LoadPicture(const std::string& FileName);
 
   void ResetSourceView();
   void ApplyScale();
-  // Fills the style list from the style files of Folder (the styles folder beside the program at
-  // creation).
-  // When the folder gave no usable style, StyleNotice tells the user which folder, once, at
-  // start-up; empty otherwise.
+  // Fills the style list from the style files of the folders in order (at creation: the styles
+  // folder beside the program, then the user's own styles folder). When they gave no usable
+  // style, StyleNotice tells the user which folder (the first), once, at start-up; empty otherwise.
   void LoadStyleList(const std::string& Folder);
+  void LoadStyleList(const std::vector<std::string>& Folders);
   const std::string& StyleNotice() const { return styleNotice_; }
   int StyleCount() const { return listStyle->Count(); }
   // The thumbnails not yet composed after the last change, composed from the idle loop.
@@ -110,6 +116,11 @@ private:
   void SetSelectionFromPicture(const kx::TkxRect& R);
   void Recompose();
   void StoreSelectionText(TIconSize Size);
+  void RememberDialogFolder(const std::string& File);
+  // The scale's text on the zoom list, and its entry checked.
+  void ShowScale();
+  // Shows Dialog in the dialog folder; true when confirmed, the chosen name's folder then kept.
+  bool ExecuteInDialogFolder(kx::TOpenDialog& Dialog);
 
   kx::TkxStyleItem* SelectedStyle() const;
 
@@ -122,9 +133,11 @@ private:
   TPreviewComposer composer_;
   TIconSize editing_ = TIconSize::AllSizes;
   bool updatingChecks_ = false;
+  bool showingScale_ = false;
   bool refreshAll_ = true;
   std::string fileName_;
   std::string styleNotice_;
+  std::string dialogFolder_;
   float scale_ = 1;
 };
 

@@ -1,9 +1,11 @@
 // The program's entry: the start-up registrations, the application, the main window, the loop.
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "frm_main.h"
 #include "kx_dialogs.h"
+#include "kx_exceptions.h"
 #include "kx_value.h"
 #include "kx_application.h"
 #include "startup.h"
@@ -13,7 +15,12 @@ namespace {
 int Run() {
   vellumark::RunStartupRegistrations();
   kx::TApplication& app = kx::Application();
-  app.Initialize();
+  try {
+    app.Initialize();
+  } catch (const std::exception& e) {
+    throw kx::Exception(std::string(e.what()) +
+                        ": Vellumark is a desktop program and needs an X11 display (is DISPLAY set?)");
+  }
   kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
   vellumark::frmMain = form.get();
   app.SetMainForm(form.get());

@@ -21,6 +21,15 @@ std::string StyleFolderOf(const std::string& ExeDir) { return ExeDir + "/styles/
 
 std::string StartupPictureOf(const std::string& ExeDir) { return StyleFolderOf(ExeDir) + "default.jpg"; }
 
+std::string CustomStyleFolder() {
+  gchar* folder = g_build_filename(g_get_user_data_dir(), "vellumark", "styles", nullptr);
+  std::string out = std::string(folder) + "/";
+  g_free(folder);
+  return out;
+}
+
+std::string ManualOf(const std::string& ExeDir) { return ExeDir + "/manual.md"; }
+
 std::string PictureFilter(const std::string& CodecMasks) { return "All Images|" + CodecMasks; }
 
 bool AcceptsPictureDrop(const std::vector<std::string>& Files, const std::string& CodecMasks) {

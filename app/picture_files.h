@@ -10,6 +10,12 @@ std::string ExecutableDir();
 // The styles folder beside the program, with its trailing "/", and the start-up picture in it.
 std::string StyleFolderOf(const std::string& ExeDir);
 std::string StartupPictureOf(const std::string& ExeDir);
+// The user's own styles folder, with its trailing "/": "vellumark/styles" in the user's data
+// folder ($XDG_DATA_HOME, else ~/.local/share). Custom styles are written there, so that they
+// outlive the program's folder.
+std::string CustomStyleFolder();
+// The program's short manual, shipped beside it.
+std::string ManualOf(const std::string& ExeDir);
 
 // The open dialog's filter: "All Images|" and the codec's file masks.
 std::string PictureFilter(const std::string& CodecMasks);

@@ -2,6 +2,7 @@
 #include "view_scale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "kx_numtext.h"
@@ -42,8 +43,12 @@ std::optional<float> ScaleOfPercentText(const std::u16string& Text) {
 
 TViewPlacement PlaceScaledView(float PictureWidth, float PictureHeight, float Scale, float BoxWidth,
                                float BoxHeight) {
-  const float w = PictureWidth * Scale;
-  const float h = PictureHeight * Scale;
+  // A side within half a view unit of the box is the box's own. Best fit derives its scale from a
+  // quotient, which leaves the fitted side a hair off the box; a hair larger would show a scroll
+  // bar with nothing to scroll.
+  auto snap = [](float Side, float Box) { return std::abs(Side - Box) < 0.5f ? Box : Side; };
+  const float w = snap(PictureWidth * Scale, BoxWidth);
+  const float h = snap(PictureHeight * Scale, BoxHeight);
   TViewPlacement p;
   if (w < BoxWidth && h < BoxHeight) {
     p.Bounds = kx::RectOf(0, 0, w, h);
@@ -64,7 +69,10 @@ TkxRect DefaultSelection(float ViewWidth, float ViewHeight, float PictureWidth) 
   const float v = PictureWidth > 0 ? ViewWidth / PictureWidth : 1;
   TkxRect r = kx::RectOf(0, 0, 256 * v, 256 * v);
   if (kx::FitRect(r, view) > 1) {
-    r = kx::RectOf(0, 0, 256, 256);
+    // The picture's shorter side is under 256 pixels: the largest square the picture holds, so
+    // that the icon is all picture and the selection stays within reach of the view.
+    const float side = std::min(ViewWidth, ViewHeight);
+    r = kx::RectOf(0, 0, side, side);
     kx::CenterRect(r, view);
   }
   return r;

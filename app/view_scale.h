@@ -36,7 +36,8 @@ TViewPlacement PlaceScaledView(float PictureWidth, float PictureHeight, float Sc
 float CentringScrollValue(float Position, float Size, float BoxSize);
 
 // The selection a newly loaded picture gets: a square of 256 picture pixels fitted and centred in
-// the view, or 256 x 256 view units centred when the picture is smaller than that.
+// the view, or, when the picture's shorter side is under 256 pixels, the largest square that fits
+// the picture, centred.
 kx::TkxRect DefaultSelection(float ViewWidth, float ViewHeight, float PictureWidth);
 
 }  // namespace vellumark

@@ -25,7 +25,9 @@ function(kx_test_suite name)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "KX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+    # The user's data folder is one of the build's, so that no test touches the real home.
+    PROPERTIES ENVIRONMENT "KX_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+               ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${CMAKE_CURRENT_BINARY_DIR}/xdg-data-home")
 endfunction()
 
 # kx_embed_resources(TARGET FUNCTION NAME TYPE FILE [NAME TYPE FILE ...]): links text or binary

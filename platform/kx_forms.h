@@ -62,7 +62,8 @@ class TCustomForm : public TWinControl {
   // are insensitive meanwhile; no grab is taken. Raises EInvalidOperation for a visible form.
   TModalResult ShowModal();
   TModalResult ModalResult() const { return modalResult_; }
-  void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+  // Virtual so that a window that is never modal can answer a cancel (Escape) in its own way.
+  virtual void SetModalResult(TModalResult Value) { modalResult_ = Value; }
   bool Modal() const { return modalState_ != nullptr; }
 
   // True while the window has the keyboard focus of the desktop.

@@ -24,7 +24,7 @@ void ItemActivated(GtkMenuItem* W, gpointer Data) {
 }  // namespace
 
 TMenuItem::TMenuItem(std::string Caption, int Index, std::vector<std::unique_ptr<TMenuItem>>* Siblings)
-    : caption_(std::move(Caption)), index_(Index), siblings_(Siblings) {
+    : siblings_(Siblings), caption_(std::move(Caption)), index_(Index) {
   if (caption_ == "-") {
     widget_ = gtk_separator_menu_item_new();
   } else {

@@ -20,6 +20,8 @@ class TkxCustomScene : public TCustomControl, public TkxSceneCore {
 
   // ---- IkxScene, the window side
   TkxCanvas* GetCanvas() override { return canvas_.get(); }
+  // The scene interface's owner; the persistent object's const GetOwner stays visible beside it.
+  using inherited::GetOwner;
   TComponent* GetOwner() override { return Owner(); }
   TComponent* GetComponent() override { return this; }
   void Notification(TComponent* AComponent, TOperation Operation) override;

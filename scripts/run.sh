@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
-# Builds Vellumark (Release) and starts it.
+# Builds the Vellumark program alone (Release) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
-
-program="$build/app/vellumark"
-if [ ! -x "$program" ]; then
-  echo "Built the libraries; the program's window does not exist yet, so there is nothing to start."
-  exit 0
-fi
-exec "$program" "$@"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Only the program and what it ships with, not the tests and benchmarks.
+cmake --build "$build" -j "$(nproc)" --target vellumark
+exec "$build/app/vellumark" "$@"

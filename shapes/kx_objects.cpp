@@ -52,7 +52,7 @@ KX_IMPLEMENT_CLASS(TkxEllipse) {
 }
 
 KX_IMPLEMENT_CLASS(TkxPath) {
-  b.Property("Data", &TkxPath::Data, &TkxPath::SetData);
+  b.Property("Data", &TkxPath::Data, static_cast<void (TkxPath::*)(const TkxPathData*)>(&TkxPath::SetData));
   b.Property("Fill", &TkxPath::Fill, &TkxPath::SetFill);
   PublishStroke(b);
   b.Property("WrapMode", &TkxPath::WrapMode, &TkxPath::SetWrapMode).Default(TkxPathWrap::kxPathStretch);

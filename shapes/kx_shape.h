@@ -116,6 +116,7 @@ class TkxPath : public TkxShape {
   ~TkxPath() override;
 
   TkxPathData* Data() const { return data_.get(); }
+  using inherited::SetData;  // the object's SetData of a bound value stays visible
   void SetData(const TkxPathData* Value) { data_->Assign(Value); }
   TkxPathWrap WrapMode() const { return wrapMode_; }
   void SetWrapMode(TkxPathWrap Value);

@@ -6,7 +6,15 @@
 #include <cstdlib>
 
 #include "frm_main.h"
+#include <glib/gstdio.h>
+
+#include "customstyle.h"
+#include "kx_ani.h"
 #include "kx_dialog_hook.h"
+#include "kx_gtk_test.h"
+#include "kx_keys.h"
+#include "kx_style_item.h"
+#include "picture_files.h"
 #include "kx_temp_folder.h"
 #include "startup.h"
 #include "view_scale.h"
@@ -164,7 +172,9 @@ TEST_F(MainWindow, SaveDialogsByFormat) {
     EXPECT_EQ(hook.Requests[0].Kind, c.kind);
     EXPECT_EQ(hook.Requests[0].FileName, c.fileName);
     EXPECT_EQ(hook.Requests[0].DefaultExt, c.defaultExt);
-    if (c.kind == kx::TDialogRequestKind::drSave) EXPECT_TRUE(hook.Requests[0].OverwritePrompt);
+    if (c.kind == kx::TDialogRequestKind::drSave) {
+      EXPECT_TRUE(hook.Requests[0].OverwritePrompt);
+    }
   }
   EXPECT_EQ(dir.Names().size(), 1u);  // the picture alone
   // A confirmed save writes the file.
@@ -397,6 +407,288 @@ TEST_F(MainWindow, CreateOpensTheCustomStyleDialogAndCancelAddsNothing) {
   g_source_remove(source);
   EXPECT_EQ(form->StyleCount(), before);
   for (kx::TCustomForm* f : kx::Application().Forms()) EXPECT_FALSE(f->Modal());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, FileDialogsHaveTitlesAndOpenWhereTheUserWas) {
+  auto last = [this] { return hook.Requests.back(); };
+  // The first open: the user's pictures folder (or home), not an empty list of recent files.
+  LoadThroughDialog(300, 200);
+  EXPECT_EQ(hook.Requests.front().Title, "Open Picture");
+  const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+  const std::string start = pictures && g_file_test(pictures, G_FILE_TEST_IS_DIR) ? pictures : g_get_home_dir();
+  EXPECT_EQ(hook.Requests.front().InitialDir, start);
+  // The next one opens in the folder of that picture.
+  form->btnLoadClick(nullptr);
+  EXPECT_EQ(last().InitialDir, dir.Path());
+
+  struct Case {
+    int format;
+    const char* title;
+  } cases[] = {{0, "Save Mac OS X Icon"}, {1, "Save Windows Icon"}, {2, "Save PNG Image"},
+               {3, "Choose the Folder for the Icon"}};
+  for (const Case& c : cases) {
+    form->popupFormat->SetItemIndex(c.format);
+    form->btnSaveClick(nullptr);
+    EXPECT_EQ(last().Title, c.title) << c.format;
+    EXPECT_EQ(last().InitialDir, dir.Path()) << c.format;
+  }
+  // A save elsewhere moves the dialogs there.
+  const std::string other = dir.File("other");
+  ASSERT_EQ(g_mkdir(other.c_str(), 0700), 0);
+  form->popupFormat->SetItemIndex(1);
+  hook.AnswerFile(other + "/mine.ico");
+  form->btnSaveClick(nullptr);
+  ASSERT_TRUE(g_file_test((other + "/mine.ico").c_str(), G_FILE_TEST_IS_REGULAR));
+  form->btnLoadClick(nullptr);
+  EXPECT_EQ(last().InitialDir, other);
+  EXPECT_TRUE(last().FileName.empty()) << "a last file would open its own folder instead";
+}
+
+TEST_F(MainWindow, ManualThatIsMissingIsReported) {
+  // Beside the test program there is no manual.
+  form->BitmapButton1Click(nullptr);
+  ASSERT_EQ(hook.Messages().size(), 1u);
+  EXPECT_NE(hook.Messages()[0].find(u"manual.md"), std::u16string::npos);
+}
+
+// The README holds the manual's text, paragraph by paragraph.
+TEST(Manual, TheReadmeHoldsTheShippedManual) {
+  const std::string root = std::string(std::getenv("KX_TEST_DATA")) + "/../../";
+  gchar* manual = nullptr;
+  gchar* readme = nullptr;
+  ASSERT_TRUE(g_file_get_contents((root + "docs/manual.md").c_str(), &manual, nullptr, nullptr));
+  ASSERT_TRUE(g_file_get_contents((root + "README.md").c_str(), &readme, nullptr, nullptr));
+  const std::string m(manual), r(readme);
+  g_free(manual);
+  g_free(readme);
+  std::size_t start = 0, paragraphs = 0;
+  while (start < m.size()) {
+    std::size_t end = m.find("\n\n", start);
+    if (end == std::string::npos) end = m.size();
+    const std::string paragraph = m.substr(start, end - start);
+    if (!paragraph.empty() && paragraph[0] != '#') {
+      EXPECT_NE(r.find(paragraph), std::string::npos) << paragraph;
+      ++paragraphs;
+    }
+    start = end + 2;
+  }
+  EXPECT_GT(paragraphs, 5u);
+}
+
+// Custom styles are written to and read from the user's data folder, never beside the program.
+TEST(CustomStyleFolder, NewStylesGoToTheUsersDataFolder) {
+  kx::test::TempFolder home;
+  // Before anything asks GLib for the data folder, which it keeps once asked.
+  g_setenv("XDG_DATA_HOME", home.Path().c_str(), TRUE);
+  vellumark::RunStartupRegistrations();
+  kx::Application().Initialize();
+  const std::string styles = home.Path() + "/vellumark/styles/";
+  ASSERT_EQ(vellumark::CustomStyleFolder(), styles);
+  kx::TDialogTestHook hook;
+  kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
+  vellumark::frmMain = form.get();
+  const int shipped = form->StyleCount();
+  kx::TkxBitmap b;
+  b.SetSize(300, 300);
+  b.Clear(0xFF336699);
+  ASSERT_TRUE(b.SaveToFile(home.File("p.png")));
+  ASSERT_TRUE(form->LoadPicture(home.File("p.png")));
+  ASSERT_FALSE(g_file_test(styles.c_str(), G_FILE_TEST_EXISTS));
+  {
+    kx::TOwnedPtr<vellumark::TfrmCustomStyle> dialog = kx::CreateUnique<vellumark::TfrmCustomStyle>();
+    dialog->Button1Click(dialog->Button1);
+    EXPECT_EQ(dialog->WrittenFile(), styles + "custom_1.sxsp");
+  }
+  EXPECT_TRUE(g_file_test((styles + "custom_1.sxsp").c_str(), G_FILE_TEST_IS_REGULAR));
+  EXPECT_FALSE(g_file_test((vellumark::StyleFolderOf(vellumark::ExecutableDir()) + "custom_1.sxsp").c_str(),
+                           G_FILE_TEST_EXISTS));
+  // A new window lists it as a custom style.
+  form.reset();
+  form = kx::CreateUnique<vellumark::TfrmMain>();
+  vellumark::frmMain = form.get();
+  ASSERT_EQ(form->StyleCount(), shipped + 1);
+  auto* item = dynamic_cast<kx::TkxStyleItem*>(form->listStyle->ItemByIndex(shipped));
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsCustom());
+  EXPECT_EQ(item->BindingName(), styles + "custom_1.sxsp");
+  form.reset();
+  vellumark::frmMain = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Scroll bars show only where the picture view is larger than the box, after best fit, 1:1
+// and each zoom step.
+TEST_F(MainWindow, ScrollBarsOnlyWhereTheViewIsLarger) {
+  const struct {
+    int w, h;
+  } pictures[] = {{3000, 2000}, {2000, 3000}, {4000, 700}, {1283, 1201}, {640, 480}, {10, 10}};
+  const struct {
+    void (vellumark::TfrmMain::*command)(kx::TObject*);
+    const char* name;
+  } commands[] = {{&vellumark::TfrmMain::btnFitClick, "fit"},        {&vellumark::TfrmMain::btnOriginalClick, "1:1"},
+                  {&vellumark::TfrmMain::btnZoomInClick, "+"},       {&vellumark::TfrmMain::btnZoomOutClick, "-"},
+                  {&vellumark::TfrmMain::btnZoomOutClick, "-"},      {&vellumark::TfrmMain::btnZoomOutClick, "-"},
+                  {&vellumark::TfrmMain::btnFitClick, "fit again"}};
+  for (const auto& p : pictures) {
+    LoadThroughDialog(p.w, p.h);  // fitted on load
+    for (const auto& c : commands) {
+      (form.get()->*c.command)(nullptr);
+      SCOPED_TRACE(std::to_string(p.w) + "x" + std::to_string(p.h) + " after " + c.name);
+      kx::TkxScrollBox* box = form->scrollSource;
+      const float w = form->imageSource->Width(), h = form->imageSource->Height();
+      const bool wide = w > box->Width() + 0.5f, tall = h > box->Height() + 0.5f;
+      EXPECT_EQ(box->HScrollBar()->Visible(), wide) << w << " in " << box->Width();
+      EXPECT_EQ(box->VScrollBar()->Visible(), tall) << h << " in " << box->Height();
+      if (c.command == &vellumark::TfrmMain::btnFitClick) {
+        EXPECT_FALSE(wide || tall) << "the whole picture fits";
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Small pictures get the largest centred square of themselves, which stays on the view at
+// every zoom.
+TEST_F(MainWindow, SmallPicturesGetTheirLargestSquare) {
+  const struct {
+    int w, h;
+    kx::TkxRect expected;  // in picture pixels
+  } cases[] = {{10, 10, kx::RectOf(0, 0, 10, 10)},
+               {100, 80, kx::RectOf(10, 0, 90, 80)},
+               {40, 250, kx::RectOf(0, 105, 40, 145)},
+               {600, 200, kx::RectOf(200, 0, 400, 200)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    LoadThroughDialog(c.w, c.h);
+    for (int i = 0; i < vellumark::IconSizeCount; ++i) {
+      const kx::TkxRect s = form->SizeSelection(static_cast<TIconSize>(i));
+      EXPECT_NEAR(s.Left, c.expected.Left, 0.01) << i;
+      EXPECT_NEAR(s.Top, c.expected.Top, 0.01) << i;
+      EXPECT_NEAR(s.Right, c.expected.Right, 0.01) << i;
+      EXPECT_NEAR(s.Bottom, c.expected.Bottom, 0.01) << i;
+    }
+    form->labelScale->SetItemIndex(8);  // "300%"
+    ASSERT_FLOAT_EQ(form->ViewScale(), 3);
+    const kx::TkxRect r = Selection();
+    EXPECT_GE(r.Left, -0.01);
+    EXPECT_GE(r.Top, -0.01);
+    EXPECT_LE(r.Right, form->imageSource->Width() + 0.01);
+    EXPECT_LE(r.Bottom, form->imageSource->Height() + 0.01);
+  }
+}
+
+// The zoom list checks the entry of the current scale, so picking any entry applies it.
+TEST_F(MainWindow, ZoomListFollowsTheScale) {
+  LoadThroughDialog(300, 200);
+  kx::TkxPopupBox* list = form->labelScale;
+  auto entry = [list](const char16_t* Text) {
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      if ((*list->Items())[i] == Text) return i;
+    return -1;
+  };
+  list->SetItemIndex(entry(u"200%"));
+  EXPECT_FLOAT_EQ(form->ViewScale(), 2);
+  form->btnOriginalClick(nullptr);
+  EXPECT_EQ(list->ItemIndex(), entry(u"100%"));
+  list->SetItemIndex(entry(u"200%"));  // the same pick again applies
+  EXPECT_FLOAT_EQ(form->ViewScale(), 2);
+  EXPECT_EQ(list->Text(), u"200%");
+  form->btnZoomInClick(nullptr);  // 220 % is no entry: none checked
+  EXPECT_EQ(list->ItemIndex(), -1);
+  EXPECT_EQ(list->Text(), u"220%");
+  list->SetItemIndex(entry(u"200%"));
+  EXPECT_FLOAT_EQ(form->ViewScale(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame a control's style shows while the control has the focus: the object whose opacity
+// the style's "IsFocused=true" animation raises.
+kx::TkxVisualObject* FocusFrame(kx::TkxObject* Object) {
+  for (int i = 0; i < Object->ChildCount(); ++i) {
+    kx::TkxObject* c = Object->ChildAt(i);
+    if (auto* a = dynamic_cast<kx::TkxFloatAnimation*>(c);
+        a && a->Trigger() == "IsFocused=true" && a->PropertyName() == "Opacity")
+      return Object->AsVisual();
+    if (kx::TkxVisualObject* found = FocusFrame(c)) return found;
+  }
+  return nullptr;
+}
+
+// Tab and clicks move the focus; the skin frames the focused control and nothing else.
+TEST_F(CustomStyles, TheFocusedControlIsFramed) {
+  kx::TkxVisualObject* const controls[] = {
+      form->listStyle, form->btnAddStyle, form->popupFormat, form->labelScale,
+      form->SizeCheck(TIconSize::Size48), dynamic_cast<kx::TkxVisualObject*>(form->FindComponent("btnLoad"))};
+  for (kx::TkxVisualObject* c : controls) {
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(FocusFrame(c), nullptr) << c->Name() << " has no focus frame";
+    EXPECT_EQ(FocusFrame(c)->Opacity(), 0) << c->Name();
+  }
+  kx_test::StartGtk();
+  for (kx::TkxVisualObject* c : controls) {
+    c->SetFocus();
+    ASSERT_TRUE(c->IsFocused()) << c->Name();
+    EXPECT_TRUE(kx_test::PumpUntil([&] {
+      for (kx::TkxVisualObject* o : controls)
+        if (FocusFrame(o)->Opacity() != (o == c ? 1.0f : 0.0f)) return false;
+      return true;
+    })) << c->Name();
+  }
+  // Tab moves on from the focused control.
+  std::uint16_t key = kx::VK_TAB;
+  char16_t ch = 0;
+  form->kxScene1->ProcessKeyDown(key, ch, {});
+  EXPECT_FALSE(controls[5]->IsFocused());
+}
+
+// The chosen style stays marked when the focus goes elsewhere, and the list keeps its width
+// whichever buttons show beside it.
+TEST_F(CustomStyles, TheChosenStyleStaysMarkedAndTheListKeepsItsWidth) {
+  form->kxScene1->AlignRootObject();
+  kx::TkxHorzListBox* list = form->listStyle;
+  const float width = list->Width();
+  list->SetFocus();
+  list->SetItemIndex(1);  // a custom style: Delete shows
+  ASSERT_TRUE(form->btnDeleteStyle->Visible());
+  EXPECT_EQ(list->Width(), width);
+  form->btnAddStyle->SetFocus();
+  ASSERT_FALSE(list->IsFocused());
+  ASSERT_NE(list->SelectionPart(), nullptr);
+  EXPECT_TRUE(list->SelectionPart()->Visible()) << "the chosen style is marked without the focus";
+  EXPECT_EQ(list->SelectionPart()->Position()->X(), list->Selected()->Position()->X() + list->Content()->Position()->X());
+  list->SetItemIndex(0);  // shipped: Delete hides
+  ASSERT_FALSE(form->btnDeleteStyle->Visible());
+  EXPECT_EQ(list->Width(), width);
+  EXPECT_TRUE(list->SelectionPart()->Visible());
+  // Deleting the custom style leaves the width as it was.
+  list->SetItemIndex(2);
+  hook.AnswerMessage(kx::mrYes);
+  form->btnDeleteStyleClick(nullptr);
+  EXPECT_EQ(form->StyleCount(), 2);
+  EXPECT_EQ(list->Width(), width);
+}
+
+TEST_F(MainWindow, EscapeClosesTheAboutOverlay) {
+  form->btnAboutClick(nullptr);
+  ASSERT_TRUE(form->layoutAbout->Visible());
+  std::uint16_t key = kx::VK_ESCAPE;
+  char16_t ch = 0;
+  form->kxScene1->ProcessKeyDown(key, ch, {});
+  EXPECT_FALSE(form->layoutAbout->Visible());
+  EXPECT_EQ(form->ModalResult(), kx::mrNone) << "the main window is not closed by Escape";
 }
 
 }  // namespace

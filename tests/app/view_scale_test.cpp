@@ -89,18 +89,29 @@ TEST(ViewScale, ScaledViewIsCentredOnlyWhenSmallerBothWays) {
 }
 
 TEST(ViewScale, DefaultSelection) {
-  // A 1000 x 500 picture shown 500 x 250: 256 picture pixels are 128 view units, centred.
-  TkxRect r = DefaultSelection(500, 250, 1000);
-  EXPECT_FLOAT_EQ(r.Left, 186);
-  EXPECT_FLOAT_EQ(r.Top, 61);
-  EXPECT_FLOAT_EQ(r.Right - r.Left, 128);
-  EXPECT_FLOAT_EQ(r.Bottom - r.Top, 128);
-  // A 100 x 80 picture: 256 x 256 view units centred on the view, beyond the picture.
-  r = DefaultSelection(100, 80, 100);
-  EXPECT_FLOAT_EQ(r.Left, -78);
-  EXPECT_FLOAT_EQ(r.Top, -88);
-  EXPECT_FLOAT_EQ(r.Right - r.Left, 256);
-  EXPECT_FLOAT_EQ(r.Bottom - r.Top, 256);
+  struct Case {
+    float viewW, viewH, pictureW;
+    TkxRect expected;
+  } cases[] = {
+      // 1000 x 500 shown 500 x 250: 256 picture pixels are 128 view units, centred.
+      {500, 250, 1000, RectOf(186, 61, 314, 189)},
+      // A side of exactly 256 still takes 256 picture pixels.
+      {256, 300, 256, RectOf(0, 22, 256, 278)},
+      // Shorter side under 256: the largest square of the picture, centred.
+      {100, 80, 100, RectOf(10, 0, 90, 80)},
+      {200, 300, 200, RectOf(0, 50, 200, 250)},
+      {127.5f, 500, 255, RectOf(0, 186, 127.5f, 313.5f)},  // on whole view units
+      // 10 x 10 at 300 %: the whole view, nothing beyond it.
+      {30, 30, 10, RectOf(0, 0, 30, 30)},
+  };
+  for (const Case& c : cases) {
+    const TkxRect r = DefaultSelection(c.viewW, c.viewH, c.pictureW);
+    SCOPED_TRACE(std::to_string(c.viewW) + " x " + std::to_string(c.viewH) + " of " + std::to_string(c.pictureW));
+    EXPECT_FLOAT_EQ(r.Left, c.expected.Left);
+    EXPECT_FLOAT_EQ(r.Top, c.expected.Top);
+    EXPECT_FLOAT_EQ(r.Right, c.expected.Right);
+    EXPECT_FLOAT_EQ(r.Bottom, c.expected.Bottom);
+  }
 }
 
 }  // namespace

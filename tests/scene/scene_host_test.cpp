@@ -57,7 +57,7 @@ public:
     gLog.push_back(Name() + " leave");
     TkxVisualObject::MouseLeave();
   }
-  void MouseWheel(TShiftState S, int Delta, bool& Handled) override {
+  void MouseWheel(TShiftState, int Delta, bool& Handled) override {
     gLog.push_back(Name() + " wheel " + std::to_string(Delta));
     Handled = handlesWheel;
   }

@@ -115,7 +115,9 @@ TEST_F(StyleTest, StylesAreFoundByNameInTheirSources) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.sceneStyle) UseSceneStyle(c.sceneButton);
-    if (c.defaultLoaded) ASSERT_NE(LoadDefaultStyleRoot(), nullptr);
+    if (c.defaultLoaded) {
+      ASSERT_NE(LoadDefaultStyleRoot(), nullptr);
+    }
     TkxVisualObject* live = nullptr;
     if (c.live) {
       live = Make(root);
