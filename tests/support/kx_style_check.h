@@ -285,9 +285,10 @@ inline void ExpectTriggersNameBooleans(TkxObject* O, const TClassInfo& Control, 
       rest = semi == std::string::npos ? "" : rest.substr(semi + 1);
       const std::string prop = cond.substr(0, cond.find('='));
       const TPropInfo* p = Control.FindProperty(prop);
-      if (CheckBooleans)
+      if (CheckBooleans) {
         EXPECT_TRUE(p && p->Kind() == TPropKind::pkBoolean)
-          << Style << ": " << prop << " is not a published Boolean of " << Control.Name();
+            << Style << ": " << prop << " is not a published Boolean of " << Control.Name();
+      }
     }
     const bool control = dynamic_cast<TkxControl*>(c) != nullptr;
     ExpectTriggersNameBooleans(c, control ? c->ClassInfo() : Control, Style, control || CheckBooleans);
