@@ -66,6 +66,7 @@ class TkxHeadlessScene : public TComponent, public TkxSceneCore {
 
   // ---- IkxScene, the window side
   TkxCanvas* GetCanvas() override { return Bitmap().Canvas(); }
+  using inherited::GetOwner;  // the persistent object's const GetOwner stays visible
   TComponent* GetOwner() override { return Owner(); }
   TComponent* GetComponent() override { return this; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
