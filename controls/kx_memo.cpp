@@ -682,7 +682,17 @@ void TkxMemo::ScrollToCaretHorizontally() {
       if (n <= 0) return 0.0f;
       return password ? float(n) * PasswordCharWidth() : TextWidth(s.substr(std::size_t(From - 1), std::size_t(n)));
     };
-    while (first < int(s.size()) && span(first) > width) ++first;
+    // The smallest column from which the characters up to the caret fit; their width only
+    // shrinks as the column rises, so it is found by halving rather than one column at a time.
+    int lo = first, hi = std::max(first, int(s.size()));
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (span(mid) > width)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    first = lo;
   }
   RequestRepaint();
   if (auto* bar = dynamic_cast<TkxScrollBar*>(FindStylePart("hscrollbar")))

@@ -523,6 +523,15 @@ TEST_F(MemoTest, HorizontalBarFollowsTheLongestLine) {
   const TkxRect area = memo->TextRect();
   EXPECT_GE(p.X, area.Left);
   EXPECT_LE(p.X, area.Right);
+
+  // A line of 5,000 characters: the end comes into view with the caret just inside the right edge.
+  memo->SetText(std::u16string(5000, u'a'));
+  Press(memo, VK_END, 0, kCtrl);
+  const float x = memo->CaretToPoint(memo->Caret()).X;
+  EXPECT_LE(x, memo->TextRect().Right);
+  EXPECT_GT(x, memo->TextRect().Right - 10) << "no more scrolled than needed";
+  Press(memo, VK_HOME);
+  EXPECT_EQ(memo->HorizontalOffset(), 0);
 }
 
 TEST_F(MemoTest, PaintsSelectionAndCaretWhileFocused) {
