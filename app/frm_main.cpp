@@ -157,16 +157,16 @@ void TfrmMain::FormCreate(kx::TObject*) {
 void TfrmMain::FormDestroy(kx::TObject*) {}
 
 bool TfrmMain::LoadPicture(const std::string& FileName) {
-  kx::TkxBitmap loaded;
+  // Decoded straight into the view's bitmap, with no second copy of the pixels: the codec
+  // leaves the bitmap as it was when it fails.
   std::string reason;
-  if (!loaded.LoadFromFile(FileName, 0, &reason)) {
+  if (!imageSource->Bitmap()->LoadFromFile(FileName, 0, &reason)) {
     if (reason.empty()) reason = "Cannot read the picture \"" + FileName + "\".";
     kx::MessageDlg(kx::Utf8ToUtf16(reason), kx::TMsgDlgType::mtError, {kx::TMsgDlgBtn::mbOK});
     return false;
   }
   fileName_ = FileName;
   imageSource->FloatTag = 0;
-  imageSource->Bitmap()->Assign(loaded);
   ResetSourceView();
   return true;
 }
