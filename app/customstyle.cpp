@@ -55,12 +55,6 @@ namespace {
 constexpr int kSlotSize = 256;
 constexpr TkxColor kQuadColor = 0xFF1072C5u;
 
-std::string CodecMasks() {
-  if (!CurrentFilterClass || !CurrentFilterClass->Create) return {};
-  auto filter = CurrentFilterClass->Create();
-  return filter ? filter->GetFileTypes() : std::string();
-}
-
 TkxPoint PositionOf(const TkxSelectionPoint* P) { return PointOf(P->Position()->X(), P->Position()->Y()); }
 
 // The custom style selected in the main window's list, null when the selection is none or a

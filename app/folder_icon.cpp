@@ -5,16 +5,16 @@
 
 #include <memory>
 
+#include "kx_files.h"
+#include "kx_glib_memory.h"
+
 namespace vellumark {
 
 namespace {
 
 constexpr const char* CustomIconAttribute = "metadata::custom-icon";
 
-struct TGObjectUnref {
-  void operator()(gpointer P) const { g_object_unref(P); }
-};
-using TFilePtr = std::unique_ptr<GFile, TGObjectUnref>;
+using TFilePtr = kx::TGObjectRef<GFile>;
 
 std::string TakeMessage(GError* Error) {
   std::string text = Error && Error->message ? Error->message : "unknown error";
@@ -26,7 +26,7 @@ std::string TakeMessage(GError* Error) {
 
 TFolderIconOutcome SetFolderIcon(const std::string& Folder, kx::TkxBitmap& Picture) {
   TFolderIconOutcome out;
-  if (Folder.empty() || !g_file_test(Folder.c_str(), G_FILE_TEST_IS_DIR)) {
+  if (Folder.empty() || !kx::IsFolder(Folder)) {
     out.Result = TFolderIconResult::NotAFolder;
     out.Message = "\"" + Folder + "\" is not a folder.";
     return out;
@@ -42,11 +42,10 @@ TFolderIconOutcome SetFolderIcon(const std::string& Folder, kx::TkxBitmap& Pictu
   out.PictureFile = picture;
   TFilePtr folder(g_file_new_for_path(Folder.c_str()));
   TFilePtr icon(g_file_new_for_path(picture.c_str()));
-  gchar* uri = g_file_get_uri(icon.get());
+  const kx::TGString uri(g_file_get_uri(icon.get()));
   GError* error = nullptr;
-  const gboolean ok = g_file_set_attribute_string(folder.get(), CustomIconAttribute, uri,
+  const gboolean ok = g_file_set_attribute_string(folder.get(), CustomIconAttribute, uri.get(),
                                                   G_FILE_QUERY_INFO_NONE, nullptr, &error);
-  g_free(uri);
   if (!ok) {
     out.Result = TFolderIconResult::NoMetadata;
     out.Message = "The icon picture was saved as \"" + picture +
@@ -60,12 +59,11 @@ TFolderIconOutcome SetFolderIcon(const std::string& Folder, kx::TkxBitmap& Pictu
 
 std::string FolderCustomIcon(const std::string& Folder) {
   TFilePtr folder(g_file_new_for_path(Folder.c_str()));
-  GFileInfo* info = g_file_query_info(folder.get(), CustomIconAttribute, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+  const kx::TGObjectRef<GFileInfo> info(
+      g_file_query_info(folder.get(), CustomIconAttribute, G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
   if (!info) return {};
-  const char* value = g_file_info_get_attribute_string(info, CustomIconAttribute);
-  std::string text = value ? value : "";
-  g_object_unref(info);
-  return text;
+  const char* value = g_file_info_get_attribute_string(info.get(), CustomIconAttribute);
+  return value ? value : "";
 }
 
 }  // namespace vellumark

@@ -15,7 +15,9 @@
 #include "icon_saving.h"
 #include "kx_class_builder.h"
 #include "kx_file_drop.h"
+#include "kx_files.h"
 #include "kx_filter.h"
+#include "kx_flag_guard.h"
 #include "kx_value.h"
 #include "manual.h"
 #include "picture_files.h"
@@ -79,30 +81,12 @@ KX_IMPLEMENT_CLASS(TfrmMain) {
 
 namespace {
 
-std::string CodecMasks() {
-  if (!kx::CurrentFilterClass || !kx::CurrentFilterClass->Create) return {};
-  auto filter = kx::CurrentFilterClass->Create();
-  return filter ? filter->GetFileTypes() : std::string();
-}
-
 // The drag record's file names as 8-bit paths.
 std::vector<std::string> Utf8Files(const kx::TkxDragObject& Data) {
   std::vector<std::string> out;
   for (const std::u16string& f : Data.Files) out.push_back(kx::Utf16ToUtf8(f));
   return out;
 }
-
-// Sets a flag for the guard's lifetime.
-class TFlagGuard {
-public:
-  explicit TFlagGuard(bool& Flag) : flag_(Flag) { flag_ = true; }
-  ~TFlagGuard() { flag_ = false; }
-  TFlagGuard(const TFlagGuard&) = delete;
-  TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-  bool& flag_;
-};
 
 }  // namespace
 
@@ -148,7 +132,7 @@ void TfrmMain::FormCreate(kx::TObject*) {
   // record's file list.
   kx::AcceptDroppedFiles(kxScene1);
   const std::string picture = StartupPictureOf(ExecutableDir());
-  if (!g_file_test(picture.c_str(), G_FILE_TEST_IS_REGULAR) || !LoadPicture(picture)) {
+  if (!kx::IsRegularFile(picture) || !LoadPicture(picture)) {
     layoutControls->SetEnabled(false);
     ProcessLayout->SetEnabled(false);
   }
@@ -373,9 +357,9 @@ void TfrmMain::LoadStyleList(const std::vector<std::string>& Folders) {
   const std::string& Folder = Folders.front();  // the shipped styles' folder
   std::string why;
   GError* error = nullptr;
-  if (!g_file_test(Folder.c_str(), G_FILE_TEST_EXISTS)) {
+  if (!kx::PathExists(Folder)) {
     why = "it does not exist";
-  } else if (!g_file_test(Folder.c_str(), G_FILE_TEST_IS_DIR)) {
+  } else if (!kx::IsFolder(Folder)) {
     why = "it is not a folder";
   } else if (GDir* dir = g_dir_open(Folder.c_str(), 0, &error)) {
     g_dir_close(dir);
@@ -447,7 +431,7 @@ void TfrmMain::checkAllSizesChange(kx::TObject* Sender) {
   }
   const TSizeChecks next = ApplyCheck(states, changed, states[static_cast<std::size_t>(changed)]);
   {
-    TFlagGuard guard(updatingChecks_);
+    const kx::TkxFlagGuard guard(updatingChecks_, true);
     for (int i = 0; i < IconSizeCount; ++i)
       if (checks_[i]) checks_[i]->SetIsChecked(next[i]);
   }

@@ -5,16 +5,16 @@
 
 #include <algorithm>
 
+#include "kx_files.h"
+#include "kx_filter.h"
+#include "kx_glib_memory.h"
+
 namespace vellumark {
 
 std::string ExecutableDir() {
-  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
-  if (!self) return ".";
-  gchar* dir = g_path_get_dirname(self);
-  std::string out = dir;
-  g_free(dir);
-  g_free(self);
-  return out;
+  const kx::TGString self(g_file_read_link("/proc/self/exe", nullptr));
+  if (!self.get()) return ".";
+  return kx::TGString(g_path_get_dirname(self.get())).str();
 }
 
 std::string StyleFolderOf(const std::string& ExeDir) { return ExeDir + "/styles/"; }
@@ -22,20 +22,23 @@ std::string StyleFolderOf(const std::string& ExeDir) { return ExeDir + "/styles/
 std::string StartupPictureOf(const std::string& ExeDir) { return StyleFolderOf(ExeDir) + "default.jpg"; }
 
 std::string CustomStyleFolder() {
-  gchar* folder = g_build_filename(g_get_user_data_dir(), "vellumark", "styles", nullptr);
-  std::string out = std::string(folder) + "/";
-  g_free(folder);
-  return out;
+  return kx::TGString(g_build_filename(g_get_user_data_dir(), "vellumark", "styles", nullptr)).str() + "/";
 }
 
 std::string ManualOf(const std::string& ExeDir) { return ExeDir + "/manual.md"; }
+
+std::string CodecMasks() {
+  if (!kx::CurrentFilterClass || !kx::CurrentFilterClass->Create) return {};
+  auto filter = kx::CurrentFilterClass->Create();
+  return filter ? filter->GetFileTypes() : std::string();
+}
 
 std::string PictureFilter(const std::string& CodecMasks) { return "All Images|" + CodecMasks; }
 
 bool AcceptsPictureDrop(const std::vector<std::string>& Files, const std::string& CodecMasks) {
   if (Files.empty()) return false;
   const std::string& first = Files.front();
-  if (!g_file_test(first.c_str(), G_FILE_TEST_IS_REGULAR)) return false;
+  if (!kx::IsRegularFile(first)) return false;
   const auto slash = first.find_last_of('/');
   const auto dot = first.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;

@@ -17,6 +17,9 @@ std::string CustomStyleFolder();
 // The program's short manual, shipped beside it.
 std::string ManualOf(const std::string& ExeDir);
 
+// The file masks of the current image codec ("*.png;*.jpg;..."), empty without one.
+std::string CodecMasks();
+
 // The open dialog's filter: "All Images|" and the codec's file masks.
 std::string PictureFilter(const std::string& CodecMasks);
 

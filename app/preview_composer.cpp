@@ -6,12 +6,6 @@
 
 namespace vellumark {
 
-namespace {
-bool SameRect(const kx::TkxRect& A, const kx::TkxRect& B) {
-  return A.Left == B.Left && A.Top == B.Top && A.Right == B.Right && A.Bottom == B.Bottom;
-}
-}  // namespace
-
 void DrawPreview(kx::TkxBitmap& Dest, kx::TkxBitmap& Source, int N) {
   Dest.SetSize(N, N);
   Dest.Clear(0);
@@ -21,7 +15,7 @@ void DrawPreview(kx::TkxBitmap& Dest, kx::TkxBitmap& Source, int N) {
 }
 
 void TPreviewComposer::ComposeFor(kx::TkxBitmap& Picture, const kx::TkxRect& Selection, const TPreviewStyle* Style) {
-  if (cachedSelection_ && SameRect(*cachedSelection_, Selection)) return;
+  if (cachedSelection_ && *cachedSelection_ == Selection) return;
   // Selections are in picture pixels: a "view" as wide as the picture.
   kx::BuildStyleCrop(plainCrop_, Picture, Selection, float(Picture.Width()), 256);
   if (Style)

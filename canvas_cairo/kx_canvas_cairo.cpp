@@ -10,6 +10,7 @@
 
 #include "kx_class_builder.h"
 #include "kx_numtext.h"
+#include "kx_value.h"
 
 namespace kx {
 
@@ -41,31 +42,6 @@ void SetRgba(cairo_t* Cr, TkxColor C) {
 void ReleaseBitmapSurface(TkxBitmap& Bitmap) {
   if (Bitmap.Handle) cairo_surface_destroy(static_cast<cairo_surface_t*>(Bitmap.Handle));
   Bitmap.Handle = nullptr;
-}
-
-// UTF-16 to UTF-8 through GLib; lone surrogates become U+FFFD rather than losing the text.
-std::string ToUtf8(const std::u16string& Text) {
-  if (Text.empty()) return {};
-  auto convert = [](const std::u16string& S) -> std::string {
-    gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(S.data()), glong(S.size()), nullptr, nullptr,
-                                  nullptr);
-    if (!utf8) return {};
-    std::string out(utf8);
-    g_free(utf8);
-    return out;
-  };
-  std::string out = convert(Text);
-  if (!out.empty()) return out;
-  std::u16string clean = Text;
-  for (std::size_t i = 0; i < clean.size(); ++i) {
-    const char16_t c = clean[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < clean.size() && clean[i + 1] >= 0xDC00 && clean[i + 1] <= 0xDFFF) {
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      clean[i] = u'\uFFFD';
-    }
-  }
-  return convert(clean);
 }
 
 PangoFontDescription* MakeFontDescription(const TkxFont& Font) {
@@ -778,8 +754,9 @@ void TkxCanvasCairo::SetupLayout(PangoLayout* Layout, const TkxRect& R, const st
       pango_layout_set_alignment(Layout, PANGO_ALIGN_RIGHT);
       break;
   }
-  const std::string utf8 = ToUtf8(Text);
-  pango_layout_set_text(Layout, utf8.data(), int(utf8.size()));
+  // Lone surrogates become U+FFFD rather than losing the text; the text ends at a NUL.
+  const std::string utf8 = Utf16ToUtf8(Text);
+  pango_layout_set_text(Layout, utf8.c_str(), -1);
 }
 
 void TkxCanvasCairo::FillText(const TkxRect& R, const TkxRect& /*ClipR*/, const std::u16string& Text, bool WordWrap,

@@ -14,6 +14,7 @@
 
 #include "kx_class_builder.h"
 #include "kx_files.h"
+#include "kx_glib_memory.h"
 #include "kx_numtext.h"
 #include "kx_pixel_convert.h"
 
@@ -67,10 +68,7 @@ bool AcceptableSize(int W, int H) {
          std::int64_t(W) * H <= TkxFilterGtk::MaxPixels;
 }
 
-struct TUnref {
-  void operator()(gpointer P) const { g_object_unref(P); }
-};
-using TPixbufPtr = std::unique_ptr<GdkPixbuf, TUnref>;
+using TPixbufPtr = TGObjectRef<GdkPixbuf>;
 
 enum class TCopyResult { Copied, NoMemory, Unusable };
 
@@ -226,7 +224,7 @@ TDeclaredSize ProbeDeclaredSize(const TRegularFile& File, const std::string& Typ
   TDeclaredSize declared;
   if (Type == "bmp") return BmpHeaderSize(Head, File.Size());
   if (Type == "png") return PngHeaderSize(Head);
-  std::unique_ptr<GdkPixbufLoader, TUnref> loader(gdk_pixbuf_loader_new_with_type(Type.c_str(), nullptr));
+  TGObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(Type.c_str(), nullptr));
   if (!loader) return declared;
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(NoteDeclaredSize), &declared);
   std::size_t fed = 0;
@@ -409,7 +407,7 @@ bool TkxFilterGtk::LoadFromStream(TStream& Stream, TkxBitmap& Bitmap) {
     const TDeclaredSize d = *type == "bmp" ? BmpHeaderSize(bytes, bytes.size()) : PngHeaderSize(bytes);
     if (!d.Known || !SizeRefusal({}, d.Width, d.Height).empty()) return false;
   }
-  std::unique_ptr<GdkPixbufLoader, TUnref> loader(gdk_pixbuf_loader_new_with_type(type->c_str(), nullptr));
+  TGObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type->c_str(), nullptr));
   if (!loader) return false;
   GdkPixbufLoader* l = loader.get();
   g_signal_connect(l, "size-prepared", G_CALLBACK(RefuseHugeSize), nullptr);

@@ -7,6 +7,7 @@
 
 #include "kx_exceptions.h"
 #include "kx_files.h"
+#include "kx_glib_memory.h"
 #include "kx_streams.h"
 #include "kx_style_file.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr const char* CustomPrefix = "custom_";
 
 std::string JoinPath(const std::string& Folder, const std::string& Name) {
-  std::unique_ptr<gchar, decltype(&g_free)> path(g_build_filename(Folder.c_str(), Name.c_str(), nullptr), g_free);
+  const TGString path(g_build_filename(Folder.c_str(), Name.c_str(), nullptr));
   return path.get();
 }
 
@@ -57,7 +58,7 @@ std::string CreateCustomStyleFile(const std::string& Folder, const TkxStyleRecor
   WriteStyleRecord(stream, Record);
   for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {
     const std::string path = CustomStyleFileName(Folder, n);
-    if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) continue;
+    if (PathExists(path)) continue;
     // A name taken since the test (or a dangling link) moves on to the next number.
     if (CreateFileAtomically(path, stream.Memory(), stream.Bytes().size())) return path;
   }

@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "kx_gtk_private.h"
+#include "kx_glib_memory.h"
 #include "kx_value.h"
 
 namespace kx {
@@ -12,7 +12,7 @@ GtkClipboard* Clipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
 }  // namespace
 
 std::u16string GetClipboardText() {
-  gtk_detail::TGString text(gtk_clipboard_wait_for_text(Clipboard()));
+  TGString text(gtk_clipboard_wait_for_text(Clipboard()));
   return text.get() ? Utf8ToUtf16(text.get()) : std::u16string();
 }
 

@@ -9,8 +9,9 @@
 #include "kx_application.h"
 #include "kx_class_builder.h"
 #include "kx_dialog_hook.h"
+#include "kx_files.h"
 #include "kx_forms.h"
-#include "kx_gtk_private.h"
+#include "kx_glib_memory.h"
 #include "kx_value.h"
 
 namespace kx {
@@ -234,8 +235,8 @@ namespace {
 
 // Asks whether an existing FileName may be replaced; true when it does not exist.
 bool ReplaceConfirmed(const std::string& FileName) {
-  if (!g_file_test(FileName.c_str(), G_FILE_TEST_EXISTS)) return true;
-  gtk_detail::TGString base(g_path_get_basename(FileName.c_str()));
+  if (!PathExists(FileName)) return true;
+  TGString base(g_path_get_basename(FileName.c_str()));
   const std::string text = "A file named \"" + base.str() + "\" already exists. Do you want to replace it?";
   return MessageDlg(ToUtf16(text), TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes;
 }
@@ -297,8 +298,8 @@ bool TOpenDialog::ExecuteOnce() {
   if (!InitialDir.empty()) gtk_file_chooser_set_current_folder(chooser, InitialDir.c_str());
   if (!FileName.empty()) {
     if (kind == TFileDialogKind::fdSave) {
-      gtk_detail::TGString base(g_path_get_basename(FileName.c_str()));
-      gtk_detail::TGString dir(g_path_get_dirname(FileName.c_str()));
+      TGString base(g_path_get_basename(FileName.c_str()));
+      TGString dir(g_path_get_dirname(FileName.c_str()));
       if (FileName.find('/') != std::string::npos) gtk_file_chooser_set_current_folder(chooser, dir.get());
       gtk_file_chooser_set_current_name(chooser, base.get());
     } else {
@@ -307,7 +308,7 @@ bool TOpenDialog::ExecuteOnce() {
   }
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
   if (gtk_dialog_run(GTK_DIALOG(dialog.W)) != GTK_RESPONSE_ACCEPT) return false;
-  gtk_detail::TGString chosen(gtk_file_chooser_get_filename(chooser));
+  TGString chosen(gtk_file_chooser_get_filename(chooser));
   if (!chosen.get()) return false;
   FileName = kind == TFileDialogKind::fdSave ? ApplyDefaultExtension(chosen.str(), DefaultExt) : chosen.str();
   GtkFileFilter* current = gtk_file_chooser_get_filter(chooser);
@@ -337,7 +338,7 @@ bool TFontDialog::Execute() {
   pango_font_description_set_size(given.get(), std::max(1, std::abs(Font.Height)) * PANGO_SCALE);
   pango_font_description_set_weight(given.get(), Font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(given.get(), Font.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  gtk_detail::TGString givenText(pango_font_description_to_string(given.get()));
+  TGString givenText(pango_font_description_to_string(given.get()));
 
   TDialogWidget dialog{gtk_font_selection_dialog_new(Title.c_str())};
   GtkFontSelectionDialog* chooser = GTK_FONT_SELECTION_DIALOG(dialog.W);
@@ -345,7 +346,7 @@ bool TFontDialog::Execute() {
   gtk_window_set_modal(GTK_WINDOW(dialog.W), TRUE);
   gtk_font_selection_dialog_set_font_name(chooser, givenText.get());
   if (gtk_dialog_run(GTK_DIALOG(dialog.W)) != GTK_RESPONSE_OK) return false;
-  gtk_detail::TGString chosenText(gtk_font_selection_dialog_get_font_name(chooser));
+  TGString chosenText(gtk_font_selection_dialog_get_font_name(chooser));
   if (!chosenText.get()) return false;
   std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)> chosen(
       pango_font_description_from_string(chosenText.get()), pango_font_description_free);

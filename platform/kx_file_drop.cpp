@@ -9,12 +9,11 @@
 
 #include "kx_application.h"
 #include "kx_wincontrol.h"
-#include "kx_gtk_private.h"
+#include "kx_glib_memory.h"
 #include "kx_value.h"
 
 namespace kx {
 
-using gtk_detail::TGString;
 
 std::vector<std::u16string> FilesFromUriList(std::string_view UriList) {
   std::vector<std::u16string> files;

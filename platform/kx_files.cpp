@@ -114,6 +114,21 @@ private:
 
 }  // namespace
 
+bool IsRegularFile(const std::string& FileName) {
+  struct stat info {};
+  return ::stat(FileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsFolder(const std::string& Path) {
+  struct stat info {};
+  return ::stat(Path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PathExists(const std::string& Path) {
+  struct stat info {};
+  return ::stat(Path.c_str(), &info) == 0;
+}
+
 TRegularFile::TRegularFile(const std::string& FileName) : path_(FileName) {
   // Anything but a regular file is refused before it is opened (opening a device can act on it).
   struct stat info {};

@@ -37,6 +37,11 @@ private:
   std::string reason_;
 };
 
+// What a path names, following symbolic links: a regular file, a folder, or anything at all.
+bool IsRegularFile(const std::string& FileName);
+bool IsFolder(const std::string& Path);
+bool PathExists(const std::string& Path);
+
 // The bytes of a regular file of at most MaxBytes bytes; nothing when the path names anything
 // else (a folder, a device, a pipe), cannot be opened or read, or is larger.
 std::optional<std::vector<std::uint8_t>> ReadRegularFile(const std::string& FileName, std::size_t MaxBytes);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kx_exceptions.h"
+#include "kx_glib_memory.h"
 #include "kx_numtext.h"
 #include "kx_persistent.h"
 
@@ -79,14 +80,11 @@ bool IsOrdinalKind(TPropKind K) {
 
 std::u16string Utf8ToUtf16(std::string_view Text) {
   if (Text.empty()) return {};
-  gchar* valid = g_utf8_make_valid(Text.data(), static_cast<gssize>(Text.size()));
+  const TGString valid(g_utf8_make_valid(Text.data(), static_cast<gssize>(Text.size())));
   glong written = 0;
-  gunichar2* w = g_utf8_to_utf16(valid, -1, nullptr, &written, nullptr);
-  g_free(valid);
-  std::u16string r;
-  if (w) r.assign(reinterpret_cast<const char16_t*>(w), static_cast<std::size_t>(written));
-  g_free(w);
-  return r;
+  const TGMemory<gunichar2> w(g_utf8_to_utf16(valid.get(), -1, nullptr, &written, nullptr));
+  if (!w) return {};
+  return std::u16string(reinterpret_cast<const char16_t*>(w.get()), static_cast<std::size_t>(written));
 }
 
 std::string Utf16ToUtf8(std::u16string_view Text) {

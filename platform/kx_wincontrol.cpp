@@ -11,6 +11,7 @@
 #include "kx_application.h"
 #include "kx_class_builder.h"
 #include "kx_control_drag.h"
+#include "kx_flag_guard.h"
 #include "kx_forms.h"
 #include "kx_value.h"
 
@@ -298,11 +299,7 @@ void TWinControl::PlaceChild(TControl* Control) {
 
 void TWinControl::AlignControls() {
   if (aligning_ || destroying_) return;
-  aligning_ = true;
-  struct TGuard {
-    bool& Flag;
-    ~TGuard() { Flag = false; }
-  } guard{aligning_};
+  const TkxFlagGuard guard(aligning_, true);
   const TPoint size = ClientSize();
   TRect r{0, 0, size.X, size.Y};
   const std::vector<TControl*> controls(controls_);

@@ -2,8 +2,6 @@
 // matching, and animating one property of an object by name.
 #include "kx_animation.h"
 
-#include <glib.h>
-
 #include <cmath>
 
 #include "kx_ani_clock.h"
@@ -11,6 +9,7 @@
 #include "kx_class_builder.h"
 #include "kx_class_registry.h"
 #include "kx_geometry.h"
+#include "kx_main_loop_wait.h"
 #include "kx_visualobject.h"
 
 namespace kx {
@@ -234,15 +233,22 @@ void TkxObject::StartFloatAnimation(const std::string& PropertyName, float NewVa
   if (TkxAnimation* left = ref.Get(); left && !left->Running()) left->Free();
 }
 
+// The wait ends when the animation ends, is freed, or has no clock left to advance it; a
+// looping animation never ends and is not waited on.
+void WaitForAnimation(TkxAnimation* Animation) {
+  const TWeakRef<TkxAnimation> ref(Animation);
+  WaitInMainLoop([&ref] {
+    TkxAnimation* a = ref.Get();
+    return !a || !a->Running() || a->Loop() || !AniThread() || !AniThread()->Contains(a);
+  });
+}
+
 void TkxObject::RunFloatAnimation(const std::string& PropertyName, float NewValue, float Duration,
                                   TkxAnimationType AnimationType, TkxInterpolationType Interpolation) {
   TkxAnimation* a = MakeFloatAnimation(this, PropertyName, NewValue, Duration, AnimationType, Interpolation);
   const TWeakRef<TkxAnimation> ref(a);
   a->Start();
-  // Waits in the main loop without spinning; ends when the animation ends, is freed, or has no
-  // clock left to advance it.
-  while (ref && ref->Running() && !ref->Loop() && AniThread() && AniThread()->Contains(ref.Get()))
-    g_main_context_iteration(nullptr, TRUE);
+  WaitForAnimation(a);
   if (TkxAnimation* left = ref.Get()) left->Free();
 }
 

@@ -75,6 +75,9 @@ private:
 // The conditions of a trigger text ("IsMouseOver=true;IsPressed=false") evaluated on
 // Instance, in order: one entry per condition that names a published Boolean property of
 // Instance, true when it holds. Other conditions are left out.
+// Waits in the main loop, without spinning, while the animation runs and a clock advances it.
+void WaitForAnimation(TkxAnimation* Animation);
+
 std::vector<bool> EvaluateTriggerConditions(TkxObject* Instance, const std::string& Text);
 // Whether the fired name occurs in the trigger text, both lower-cased.
 bool TriggerMentions(const std::string& Text, const std::string& Fired);

@@ -1,8 +1,6 @@
 // The scene object: tree, registry of live objects, destruction order and trigger routing.
 #include "kx_object.h"
 
-#include <glib.h>
-
 #include <algorithm>
 
 #include "kx_animation.h"
@@ -389,10 +387,7 @@ void TkxObject::FireTriggerAndWait(TkxObject* Instance, const std::string& Trigg
     if (!o) continue;
     if (auto* a = dynamic_cast<TkxAnimation*>(o)) {
       a->MatchTrigger(Instance, Trigger);
-      // Waits in the main loop, without spinning, until the animation ends or is freed; a
-      // looping animation never ends and is not waited on.
-      TWeakRef<TkxAnimation> ref(a);
-      while (ref && ref->Running() && !ref->Loop()) g_main_context_iteration(nullptr, TRUE);
+      WaitForAnimation(a);
     } else if (PassesTriggers(o)) {
       o->FireTriggerAndWait(Instance, Trigger);
     }

@@ -12,6 +12,7 @@
 #include "kx_class_builder.h"
 #include "kx_control.h"
 #include "kx_effect.h"
+#include "kx_flag_guard.h"
 #include "kx_numtext.h"
 
 namespace kx {
@@ -426,19 +427,6 @@ bool KeepsHeight(TkxAlign A) {
   }
 }
 
-// Sets a flag for the life of the guard.
-class TFlagGuard {
-public:
-  TFlagGuard(bool& Flag, bool Value) : flag_(Flag), old_(Flag) { flag_ = Value; }
-  ~TFlagGuard() { flag_ = old_; }
-  TFlagGuard(const TFlagGuard&) = delete;
-  TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-  bool& flag_;
-  bool old_;
-};
-
 }  // namespace
 
 void TkxVisualObject::ArrangeChildren() {
@@ -451,7 +439,7 @@ void TkxVisualObject::ArrangeChildren() {
     return;
   }
   if (ChildCount() == 0) return;
-  TFlagGuard guard(arranging_, true);
+  const TkxFlagGuard guard(arranging_, true);
   if (!gAlignedChildrenSeen) {
     for (int i = 0; i < ChildCount() && !gAlignedChildrenSeen; ++i)
       if (TkxVisualObject* c = ChildAt(i)->AsVisual(); c && c->align_ != TkxAlign::kaNone)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -477,27 +478,80 @@ TEST_F(AnimationWaitTest, RunFloatAnimationReturnsAtTheEndAndTheClockRunsMeanwhi
   EXPECT_LT(other->Opacity(), 1);
 }
 
-TEST_F(AnimationWaitTest, AWaitEndsWhenTheObjectGoes) {
-  TkxVisualObject* o = Make(root);
-  const guint source = g_timeout_add(
-      50, [](gpointer Data) -> gboolean {
-        static_cast<TkxVisualObject*>(Data)->Free();
-        return FALSE;
-      },
-      o);
-  o->RunFloatAnimation("RotateAngle", 90, 100);
-  EXPECT_EQ(root->ChildCount(), 0);
-  (void)source;
-}
+// A main-loop timeout that is removed when the test ends, whether or not it ran.
+class TTimeoutGuard {
+public:
+  TTimeoutGuard(guint Ms, std::function<void()> Run) : run_(std::move(Run)) {
+    source_ = g_timeout_add(Ms, [](gpointer Self) -> gboolean {
+      auto* g = static_cast<TTimeoutGuard*>(Self);
+      g->source_ = 0;
+      g->run_();
+      return G_SOURCE_REMOVE;
+    }, this);
+  }
+  ~TTimeoutGuard() {
+    if (source_) g_source_remove(source_);
+  }
+  TTimeoutGuard(const TTimeoutGuard&) = delete;
+  TTimeoutGuard& operator=(const TTimeoutGuard&) = delete;
 
-TEST_F(AnimationWaitTest, FireTriggerAndWaitDoesNotWaitOnALoop) {
-  TkxVisualObject* o = Make(root);
-  auto* a = Make<TRecordingAnimation>(o);
-  a->SetDuration(100);
-  a->SetLoop(true);
-  a->SetTrigger("IsVisible=true");
-  o->FireTriggerAndWait(o, "IsVisible");
-  EXPECT_TRUE(a->Running());
+private:
+  std::function<void()> run_;
+  guint source_ = 0;
+};
+
+// Both waits (a float animation run to its end, and a trigger fired and waited on) end on the
+// same conditions: the animation ends, it or its object is freed, the clock that advances it
+// goes, or it loops and is not waited on at all.
+TEST_F(AnimationWaitTest, BothWaitsEndOnTheSameConditions) {
+  enum class TWait { Run, Trigger };
+  enum class TEnd { ByItself, ObjectFreed, AnimationFreed, ClockFreed, Loops };
+  const struct {
+    const char* name;
+    TWait wait;
+    TEnd end;
+  } cases[] = {
+      {"run to its end", TWait::Run, TEnd::ByItself},
+      {"run whose object is freed", TWait::Run, TEnd::ObjectFreed},
+      {"run whose clock is freed", TWait::Run, TEnd::ClockFreed},
+      {"trigger to its end", TWait::Trigger, TEnd::ByItself},
+      {"trigger whose animation is freed", TWait::Trigger, TEnd::AnimationFreed},
+      {"trigger whose clock is freed", TWait::Trigger, TEnd::ClockFreed},
+      {"trigger of a looping animation", TWait::Trigger, TEnd::Loops},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TWeakRef<TkxVisualObject> o(Make(root));
+    const float duration = c.end == TEnd::ByItself ? 0.1f : 100;
+    TWeakRef<TkxObject> animation;
+    if (c.wait == TWait::Trigger) {
+      auto* a = Make<TRecordingAnimation>(o.Get());
+      a->SetDuration(duration);
+      a->SetLoop(c.end == TEnd::Loops);
+      a->SetTrigger("IsVisible=true");
+      animation = a;
+    }
+    const TTimeoutGuard interrupt(50, [&] {
+      if (c.end == TEnd::ObjectFreed && o) o->Free();
+      if (c.end == TEnd::AnimationFreed && animation) animation->Free();
+      if (c.end == TEnd::ClockFreed) FreeAniThread();
+    });
+    if (c.wait == TWait::Run)
+      o->RunFloatAnimation("RotateAngle", 90, duration);
+    else
+      o->FireTriggerAndWait(o.Get(), "IsVisible");
+    switch (c.end) {
+      case TEnd::ByItself:
+        if (c.wait == TWait::Run) EXPECT_EQ(o->RotateAngle(), 90);
+        if (c.wait == TWait::Trigger) EXPECT_FALSE(static_cast<TkxAnimation*>(animation.Get())->Running());
+        break;
+      case TEnd::ObjectFreed: EXPECT_FALSE(o); break;
+      case TEnd::AnimationFreed: EXPECT_FALSE(animation); break;
+      case TEnd::ClockFreed: EXPECT_EQ(AniThread(), nullptr); break;
+      case TEnd::Loops: EXPECT_TRUE(static_cast<TkxAnimation*>(animation.Get())->Running()); break;
+    }
+    if (o) o->Free();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// TkxFlagGuard: sets a flag for the life of the guard and puts the old value back.
+// TkxFlagGuard: sets a flag for the life of the guard and puts the old value back, however the
+// scope ends.
 namespace kx {
 
 class TkxFlagGuard {
