@@ -263,7 +263,7 @@ void TfrmMain::ShowScale() {
   for (int i = 0; i < labelScale->Items()->Count(); ++i)
     if ((*labelScale->Items())[i] == text) index = i;
   {
-    TFlagGuard guard(showingScale_);
+    const kx::TkxFlagGuard guard(showingScale_, true);
     labelScale->SetItemIndex(index);
   }
   labelScale->SetText(text);
