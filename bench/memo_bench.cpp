@@ -11,7 +11,7 @@
 #include "kx_controls.h"
 #include "kx_gtk_test.h"
 #include "kx_scene_globals.h"
-#include "kx_test_scene.h"
+#include "kx_headless_scene.h"
 
 namespace kx {
 namespace {
@@ -34,7 +34,7 @@ struct TMemoScene {
       return true;
     }();
     (void)once;
-    scene = Create<test::TkxTestScene>(nullptr);
+    scene = Create<TkxHeadlessScene>(nullptr);
     scene->SetSize(400, 300);
     memo = Create<TkxMemo>(scene);
     memo->SetSizeSilent(400, 300);
@@ -55,7 +55,7 @@ struct TMemoScene {
   ~TMemoScene() { scene->Free(); }
   void Key(std::uint16_t K, char16_t C = 0, TShiftState Shift = {}) { memo->KeyDown(K, C, Shift); }
 
-  test::TkxTestScene* scene;
+  TkxHeadlessScene* scene;
   TkxMemo* memo;
 };
 
