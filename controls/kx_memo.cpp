@@ -234,19 +234,28 @@ std::u16string TkxMemo::ConvertCase(const std::u16string& Value) const {
 bool TkxMemo::StoreText(const std::u16string& Value, bool Reline) {
   if (readOnly_ && !IsLoading() && !IsDesigning()) return false;
   if (!AcceptText(Value)) return false;
-  const std::u16string stored = ConvertCase(Value);
-  const bool changed = stored != Text();
-  inherited::SetText(stored);
-  if (Reline) {
-    undo_->Clear();
-    selActive_ = false;
-    RebuildLines();
-    caret_ = IndexToCaret(std::min(CaretToIndex(caret_), int(Text().size())));
-    RequestRepaint();
-    UpdateScrollBars();
-    if (changed) Change();
+  // Edits hand over a text that differs; only a new text as a whole is compared.
+  if (charCase_ == TEditCharCase::ecNormal) {
+    const bool changed = Reline && Value != Text();
+    inherited::SetText(Value);
+    if (Reline) NewTextStored(changed);
+    return true;
   }
+  const std::u16string stored = ConvertCase(Value);
+  const bool changed = Reline && stored != Text();
+  inherited::SetText(stored);
+  if (Reline) NewTextStored(changed);
   return true;
+}
+
+void TkxMemo::NewTextStored(bool Changed) {
+  undo_->Clear();
+  selActive_ = false;
+  RebuildLines();
+  caret_ = IndexToCaret(std::min(CaretToIndex(caret_), int(Text().size())));
+  RequestRepaint();
+  UpdateScrollBars();
+  if (Changed) Change();
 }
 
 void TkxMemo::SetText(const std::u16string& Value) { StoreText(Value, relining_); }

@@ -220,6 +220,8 @@ private:
   void Reline(const TEditSpan& Span, int Delta);
   void ScanLongestLine();
   bool StoreText(const std::u16string& Value, bool Reline);
+  // A new text as a whole: the table again, no undo records, no selection.
+  void NewTextStored(bool Changed);
   std::u16string ConvertCase(const std::u16string& Value) const;
   void LayoutScrollBars();
   void UpdateScrollBars();
