@@ -542,8 +542,12 @@ TEST_F(AnimationWaitTest, BothWaitsEndOnTheSameConditions) {
       o->FireTriggerAndWait(o.Get(), "IsVisible");
     switch (c.end) {
       case TEnd::ByItself:
-        if (c.wait == TWait::Run) EXPECT_EQ(o->RotateAngle(), 90);
-        if (c.wait == TWait::Trigger) EXPECT_FALSE(static_cast<TkxAnimation*>(animation.Get())->Running());
+        if (c.wait == TWait::Run) {
+          EXPECT_EQ(o->RotateAngle(), 90);
+        }
+        if (c.wait == TWait::Trigger) {
+          EXPECT_FALSE(static_cast<TkxAnimation*>(animation.Get())->Running());
+        }
         break;
       case TEnd::ObjectFreed: EXPECT_FALSE(o); break;
       case TEnd::AnimationFreed: EXPECT_FALSE(animation); break;
