@@ -8,7 +8,8 @@ namespace kx {
 void RegisterControlClasses() {
   RegisterDefaultStyleResource();
   RegisterObjectCategory("Popup", {&TkxPopup::StaticClassInfo(), &TkxMessagePopup::StaticClassInfo()});
-  RegisterObjectCategory("Windows", {&TkxBackground::StaticClassInfo(), &TkxSizeGrip::StaticClassInfo(),
+  RegisterObjectCategory("Windows", {&TkxBackground::StaticClassInfo(), &TkxWindow::StaticClassInfo(),
+                                     &TkxLayerWindow::StaticClassInfo(), &TkxSizeGrip::StaticClassInfo(),
                                      &TkxCloseButton::StaticClassInfo()});
   RegisterObjectCategory(
       "Controls",
@@ -27,7 +28,7 @@ void RegisterControlClasses() {
   RegisterObjectCategory("Controls", {&TkxMemo::StaticClassInfo()});
   RegisterObjectCategory("Layout", {&TkxPanel::StaticClassInfo(), &TkxScrollBox::StaticClassInfo()});
   RegisterObjectCategory(
-      "HUD", {&TkxHudPanel::StaticClassInfo(), &TkxHudButton::StaticClassInfo(), &TkxHudSpeedButton::StaticClassInfo(),
+      "HUD", {&TkxHudPanel::StaticClassInfo(), &TkxHudWindow::StaticClassInfo(), &TkxHudButton::StaticClassInfo(), &TkxHudSpeedButton::StaticClassInfo(),
               &TkxHudAngleButton::StaticClassInfo(), &TkxHudTrack::StaticClassInfo(),
               &TkxHudTrackBar::StaticClassInfo(), &TkxHudScrollBar::StaticClassInfo(),
               &TkxHudPopupBox::StaticClassInfo(), &TkxHudLabel::StaticClassInfo(), &TkxHudCheckBox::StaticClassInfo(),

@@ -24,4 +24,5 @@
 #include "kx_textbox.h"
 #include "kx_tracks.h"
 #include "kx_treeview.h"
+#include "kx_window.h"
 #include "kx_window_parts.h"
