@@ -22,8 +22,6 @@ void RegisterControlClasses() {
        &TkxToolPathButton::StaticClassInfo(), &TkxAngleButton::StaticClassInfo(), &TkxPopupBox::StaticClassInfo(),
        &TkxSplitter::StaticClassInfo(), &TkxStatusBar::StaticClassInfo(), &TkxToolBar::StaticClassInfo(),
        &TkxBitmapStateButton::StaticClassInfo()});
-  RegisterObjectCategory("Controls", {&TkxListBox::StaticClassInfo(), &TkxListBoxSelection::StaticClassInfo(),
-                                      &TkxHorzListBox::StaticClassInfo()});
   RegisterObjectCategory("Controls", {&TkxTextBox::StaticClassInfo(), &TkxNumberBox::StaticClassInfo()});
   RegisterObjectCategory("Controls", {&TkxMemo::StaticClassInfo()});
   RegisterObjectCategory("Layout", {&TkxPanel::StaticClassInfo(), &TkxScrollBox::StaticClassInfo()});
@@ -42,7 +40,7 @@ void RegisterControlClasses() {
   RegisterClasses<TkxTreeViewSelection>();
   RegisterObjectCategory("Colors", {&TkxColorQuad::StaticClassInfo(), &TkxColorPicker::StaticClassInfo(),
                                     &TkxGradientEdit::StaticClassInfo(), &TkxColorBox::StaticClassInfo()});
-  RegisterObjectCategory("Items", {&TkxListBoxItem::StaticClassInfo()});
+  RegisterListBoxClasses();
   RegisterClasses<TkxScrollLayout>();
   RegisterTabControlClasses();
 }

@@ -7,6 +7,7 @@
 #include "kx_ani_indicator.h"
 #include "kx_buttons.h"
 #include "kx_colors.h"
+#include "kx_combobox.h"
 #include "kx_default_style.h"
 #include "kx_expander.h"
 #include "kx_glyph_buttons.h"

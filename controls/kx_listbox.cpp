@@ -10,6 +10,7 @@
 #include "kx_flag_guard.h"
 #include "kx_list_axes.h"
 #include "kx_numtext.h"
+#include "kx_scene_update_lock.h"
 #include "kx_tracks.h"
 
 namespace kx {
@@ -33,22 +34,6 @@ KX_IMPLEMENT_CLASS(TkxListBox) {
 KX_IMPLEMENT_CLASS(TkxHorzListBox) {}
 
 namespace {
-
-// Takes the scene's update lock unless it is held already, and lets it go without a repaint.
-class TkxSceneUpdateLock {
-public:
-  explicit TkxSceneUpdateLock(IkxScene* Scene) : scene_(Scene && !Scene->GetUpdating() ? Scene : nullptr) {
-    if (scene_) scene_->BeginUpdate();
-  }
-  ~TkxSceneUpdateLock() {
-    if (scene_) scene_->EndUpdateNoRepaint();
-  }
-  TkxSceneUpdateLock(const TkxSceneUpdateLock&) = delete;
-  TkxSceneUpdateLock& operator=(const TkxSceneUpdateLock&) = delete;
-
-private:
-  IkxScene* scene_;
-};
 
 TkxListBoxItem* AsItem(TkxObject* O) { return dynamic_cast<TkxListBoxItem*>(O); }
 

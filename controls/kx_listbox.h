@@ -68,7 +68,7 @@ class TkxListBox : public TkxControl {
   // Frees every item; OnChange fires once afterwards when the selection changed.
   virtual void Clear();
   void BeginUpdate() { ++updateCount_; }
-  void EndUpdate();
+  virtual void EndUpdate();
 
   std::string DesignItemClassName() override { return "TkxListBoxItem"; }
   void AddObject(TkxObject* Child) override;

@@ -132,6 +132,9 @@ class TkxVisualObject : public TkxObject {
   virtual TkxRect GetEffectsRect();
   virtual float GetAbsoluteOpacity();
   virtual void OpacityChanged();
+  // Marks the subtree's opacity changed, then takes Value as this object's absolute opacity
+  // until it is next marked changed (a live copy painted elsewhere with PaintTo).
+  void OverrideAbsoluteOpacity(float Value);
   void InvalidateEffectCache() { effectCacheStale_ = true; }
   bool EffectCacheStale() const { return effectCacheStale_; }
   virtual void ApplyStyle();

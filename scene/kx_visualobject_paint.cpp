@@ -132,6 +132,12 @@ void TkxVisualObject::OpacityChanged() {
     if (TkxVisualObject* c = ChildAt(i)->AsVisual()) c->OpacityChanged();
 }
 
+void TkxVisualObject::OverrideAbsoluteOpacity(float Value) {
+  OpacityChanged();
+  absOpacity_ = Value;
+  absOpacityStale_ = false;
+}
+
 void TkxVisualObject::ApplyStyle() {
   for (int i = 0; i < ChildCount(); ++i)
     if (TkxVisualObject* c = ChildAt(i)->AsVisual()) c->ApplyStyle();
