@@ -131,7 +131,7 @@ TEST_F(DefaultStyleTest, EveryRegisteredControlFindsAStyle) {
   EXPECT_GT(tried, 40);
 }
 
-// The categories this unit registers hold the classes built so far, each once.
+// The categories the controls register hold their classes, each once.
 TEST_F(DefaultStyleTest, CategoriesHoldTheirClassesOnce) {
   struct {
     const char* category;
@@ -157,7 +157,7 @@ TEST_F(DefaultStyleTest, CategoriesHoldTheirClassesOnce) {
   for (const auto& c : cases) {
     for (const char* cls : c.classes) {
       const TClassInfo* info = GetClass(cls);
-      if (!info) continue;  // not built yet
+      ASSERT_NE(info, nullptr) << cls << " is not registered";
       int n = 0;
       for (const TClassCategoryEntry& e : ClassCategories())
         if (e.Category == c.category && e.Class == info) ++n;
@@ -168,10 +168,7 @@ TEST_F(DefaultStyleTest, CategoriesHoldTheirClassesOnce) {
   std::set<std::string> windows;
   for (const TClassCategoryEntry& e : ClassCategories())
     if (e.Category == "Windows") windows.insert(e.Class->Name());
-  std::set<std::string> expected;
-  for (const char* cls : cases[1].classes)
-    if (GetClass(cls)) expected.insert(cls);
-  EXPECT_EQ(windows, expected);
+  EXPECT_EQ(windows, std::set<std::string>(cases[1].classes.begin(), cases[1].classes.end()));
 }
 
 }  // namespace
