@@ -209,6 +209,38 @@ TDeclaredSize PngHeaderSize(const std::vector<guint8>& Head) {
   return d;
 }
 
+// A TIFF's size stands in its first directory, which writers often put after the pixels: the
+// header says where, and only the directory is read.
+TDeclaredSize TiffDirectorySize(const TRegularFile& File, const std::vector<guint8>& Head) {
+  TDeclaredSize d;
+  if (Head.size() < 8) return d;
+  const bool little = Head[0] == 'I';
+  auto u16 = [little](const guint8* P) {
+    return little ? std::uint32_t(P[0]) | std::uint32_t(P[1]) << 8 : std::uint32_t(P[0]) << 8 | std::uint32_t(P[1]);
+  };
+  auto u32 = [&](const guint8* P) { return little ? u16(P) | u16(P + 2) << 16 : u16(P) << 16 | u16(P + 2); };
+  const std::uint32_t at = u32(Head.data() + 4);
+  const auto count = File.ReadRange(at, 2);
+  if (!count || count->size() < 2) return d;
+  const std::uint32_t entries = u16(count->data());
+  const auto dir = File.ReadRange(std::uint64_t(at) + 2, std::size_t(entries) * 12);
+  if (!dir) return d;
+  std::int64_t w = 0, h = 0;
+  for (std::size_t i = 0; i + 12 <= dir->size(); i += 12) {
+    const guint8* e = dir->data() + i;
+    const std::uint32_t tag = u16(e), type = u16(e + 2);
+    // A SHORT value stands in the first two bytes of the value field, a LONG fills it.
+    const std::int64_t value = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
+    if (tag == 256) w = value;
+    if (tag == 257) h = value;
+  }
+  if (w <= 0 || h <= 0) return d;
+  d.Width = int(std::min<std::int64_t>(w, INT32_MAX));
+  d.Height = int(std::min<std::int64_t>(h, INT32_MAX));
+  d.Known = true;
+  return d;
+}
+
 // Records the size and asks for a picture of no size, which ends the decoding there.
 void NoteDeclaredSize(GdkPixbufLoader* Loader, gint Width, gint Height, gpointer Data) {
   auto* declared = static_cast<TDeclaredSize*>(Data);
@@ -224,6 +256,7 @@ TDeclaredSize ProbeDeclaredSize(const TRegularFile& File, const std::string& Typ
   TDeclaredSize declared;
   if (Type == "bmp") return BmpHeaderSize(Head, File.Size());
   if (Type == "png") return PngHeaderSize(Head);
+  if (Type == "tiff") return TiffDirectorySize(File, Head);
   TGObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(Type.c_str(), nullptr));
   if (!loader) return declared;
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(NoteDeclaredSize), &declared);

@@ -169,12 +169,13 @@ std::string TRegularFile::ReopenName() const {
   return fd_ >= 0 && DescriptorNamesWork() ? DescriptorName(fd_) : path_;
 }
 
-std::optional<std::vector<std::uint8_t>> TRegularFile::ReadPrefix(std::size_t MaxBytes) const {
+std::optional<std::vector<std::uint8_t>> TRegularFile::ReadRange(std::uint64_t Offset, std::size_t Count) const {
   if (fd_ < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(MaxBytes, size_)));
+  const std::uint64_t available = Offset < size_ ? size_ - Offset : 0;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(Count, available)));
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(Offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) break;

@@ -28,7 +28,9 @@ public:
   // when the system has no such names.
   std::string ReopenName() const;
   // Up to MaxBytes bytes from the start; nothing when reading fails.
-  std::optional<std::vector<std::uint8_t>> ReadPrefix(std::size_t MaxBytes) const;
+  std::optional<std::vector<std::uint8_t>> ReadPrefix(std::size_t MaxBytes) const { return ReadRange(0, MaxBytes); }
+  // Up to Count bytes from Offset (fewer at the end of the file); nothing when reading fails.
+  std::optional<std::vector<std::uint8_t>> ReadRange(std::uint64_t Offset, std::size_t Count) const;
 
 private:
   int fd_ = -1;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,21 @@ Bytes BmpWithHeaderFields(std::uint32_t InfoLength, std::uint32_t PixelOffset) {
     b[std::size_t(10 + i)] = std::uint8_t(PixelOffset >> (8 * i));
     b[std::size_t(14 + i)] = std::uint8_t(InfoLength >> (8 * i));
   }
+  return b;
+}
+
+// A TIFF header and directory declaring Width x Height, and no pixels.
+Bytes TiffHeader(unsigned Width, unsigned Height) {
+  Bytes b{'I', 'I', 42, 0};
+  Le32(b, 8);
+  Le16(b, 2);
+  for (auto [tag, value] : {std::pair{256u, Width}, std::pair{257u, Height}}) {
+    Le16(b, tag);
+    Le16(b, 4);  // LONG
+    Le32(b, 1);
+    Le32(b, value);
+  }
+  Le32(b, 0);
   return b;
 }
 
@@ -203,6 +219,7 @@ TEST_F(BadPicture, RefusedBeforeDecodingWithTheirReason) {
       {"PNG declaring 20000 x 20000", Write("huge.png", PngHeader(20000, 20000)), "20000 x 20000 pixels, " + oneGiB},
       {"GIF declaring 20000 x 20000", Write("huge.gif", Gif(20000, 20000)), "20000 x 20000 pixels, " + oneGiB},
       {"BMP declaring 30000 x 30000", Write("huge.bmp", BmpHeader(30000, 30000)), "30000 x 30000 pixels, " + oneGiB},
+      {"TIFF declaring 30000 x 30000", Write("huge.tif", TiffHeader(30000, 30000)), "30000 x 30000 pixels, " + oneGiB},
       {"BMP stored top row first", Write("down.bmp", BmpHeader(30000, -30000)), "30000 x 30000 pixels, " + oneGiB},
       {"wider than can be shown", Write("wide.png", PngHeader(40000, 2)), "40000 x 2 pixels, more than the 32767 pixels a side"},
       {"TGA, a format not offered", Write("huge.tga", TgaHeader()), "is not a PNG, JPEG, GIF, BMP or TIFF picture"},
@@ -247,6 +264,16 @@ TEST_F(BadPicture, ListedFormatsWithinTheLimitsLoad) {
     EXPECT_EQ(b.Width(), c.W);
     EXPECT_EQ(b.Height(), c.H);
   }
+  // A TIFF whose directory follows more than 4 MiB of pixels, as its writers put it.
+  kx::TkxBitmap noise(1400, 1100);
+  for (int i = 0; i < 1400 * 1100; ++i) noise.Bits()[i] = 0xFF000000u | std::uint32_t(i) * 2654435761u >> 8;
+  ASSERT_TRUE(noise.SaveToFile(dir.File("big.tif")));
+  ASSERT_GT(std::filesystem::file_size(dir.File("big.tif")), std::uintmax_t(4) << 20);
+  kx::TkxBitmap tiff(1, 1);
+  ASSERT_TRUE(tiff.LoadFromFile(dir.File("big.tif")));
+  EXPECT_EQ(tiff.Width(), 1400);
+  EXPECT_EQ(tiff.Pixel(7, 9), noise.Pixel(7, 9));
+
   kx::TkxBitmap bmp(4, 3);
   bmp.Clear(0xFF102030u);
   ASSERT_TRUE(bmp.SaveToFile(dir.File("small.bmp")));
