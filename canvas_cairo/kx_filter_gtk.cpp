@@ -161,9 +161,9 @@ struct TDeclaredSize {
 
 // A BMP's size stands in its header. gdk-pixbuf's BMP reader allocates for the declared size
 // before it reports it, so the size is read here and checked before that reader sees the file.
-// It also allocates for the info header's stated length before it looks at it, so a length that
-// no BMP header has, or pixel data said to start beyond the end of the file, leaves the size
-// unknown and the file unread.
+// It also allocates for the info header's stated length and for the stated number of palette
+// colours before it looks at them, so a length that no BMP header has, a palette or pixel data
+// said to reach beyond the end of the file, leaves the size unknown and the file unread.
 TDeclaredSize BmpHeaderSize(const std::vector<guint8>& Head, std::uint64_t FileSize) {
   TDeclaredSize d;
   auto u16 = [&](std::size_t At) { return std::uint32_t(Head[At]) | std::uint32_t(Head[At + 1]) << 8; };
@@ -173,6 +173,7 @@ TDeclaredSize BmpHeaderSize(const std::vector<guint8>& Head, std::uint64_t FileS
   static constexpr std::uint32_t kInfoLengths[] = {12, 16, 40, 52, 56, 64, 108, 124};
   if (std::find(std::begin(kInfoLengths), std::end(kInfoLengths), info) == std::end(kInfoLengths)) return d;
   if (u32(10) > FileSize) return d;
+  if (info >= 40 && Head.size() >= 50 && std::uint64_t(u32(46)) * 4 > FileSize) return d;
   std::int64_t w = 0, h = 0;
   if (info == 12 && Head.size() >= 26) {
     w = u16(18);

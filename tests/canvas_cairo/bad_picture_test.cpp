@@ -79,11 +79,12 @@ Bytes BmpHeader(std::int32_t Width, std::int32_t Height) {
 }
 
 // The same header with another info header length and pixel data offset.
-Bytes BmpWithHeaderFields(std::uint32_t InfoLength, std::uint32_t PixelOffset) {
+Bytes BmpWithHeaderFields(std::uint32_t InfoLength, std::uint32_t PixelOffset, std::uint32_t Colours = 0) {
   Bytes b = BmpHeader(4, 4);
   for (int i = 0; i < 4; ++i) {
     b[std::size_t(10 + i)] = std::uint8_t(PixelOffset >> (8 * i));
     b[std::size_t(14 + i)] = std::uint8_t(InfoLength >> (8 * i));
+    b[std::size_t(46 + i)] = std::uint8_t(Colours >> (8 * i));
   }
   return b;
 }
@@ -233,6 +234,8 @@ TEST_F(BadPicture, RefusedBeforeDecodingWithTheirReason) {
       {"BMP with an info header of 4 GiB", Write("long.bmp", BmpWithHeaderFields(0xFFFFFE28u, 54)),
        "its size is not given"},
       {"BMP with pixels beyond its end", Write("far.bmp", BmpWithHeaderFields(40, 0xFFFFFF00u)), "its size is not given"},
+      {"BMP with a palette beyond its end", Write("palette.bmp", BmpWithHeaderFields(40, 54, 0xA73900A7u)),
+       "its size is not given"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -314,7 +317,8 @@ TEST_F(BadPicture, JpegOrientationIsApplied) {
 // A streamed picture (a style's slot, a "PNG" property) takes the same checks.
 TEST_F(BadPicture, StreamsAreCheckedAlike) {
   for (const Bytes& bytes : {PngHeader(20000, 20000), BmpHeader(30000, 30000), TgaHeader(),
-                             BmpWithHeaderFields(0xFFFFFE28u, 54), BmpWithHeaderFields(40, 0xFFFFFF00u)}) {
+                             BmpWithHeaderFields(0xFFFFFE28u, 54), BmpWithHeaderFields(40, 0xFFFFFF00u),
+                             BmpWithHeaderFields(40, 54, 0xA73900A7u)}) {
     kx::TMemoryStream s;
     s.WriteBuffer(bytes.data(), bytes.size());
     s.SetPosition(0);
