@@ -43,6 +43,12 @@ KX_IMPLEMENT_CLASS(TComponent) {
 
 bool TClassInfo::IsComponentClass() const { return InheritsFrom(TComponent::StaticClassInfo()); }
 
+TComponent* OwnedSubComponent(const TObject* Instance, const TPropInfo& Prop) {
+  if (Prop.Kind() != TPropKind::pkComponent) return nullptr;
+  auto* c = dynamic_cast<TComponent*>(Prop.GetObject(Instance));
+  return c && c->IsSubComponent() && c->Owner() == Instance ? c : nullptr;
+}
+
 bool IsValidIdent(std::string_view Name) {
   if (Name.empty()) return false;
   auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };

@@ -14,6 +14,7 @@
 
 namespace kx {
 
+class TPropInfo;
 class TReader;
 class TWriter;
 
@@ -56,6 +57,12 @@ class TComponent : public TPersistent {
   virtual void SetName(const std::string& NewName);
   std::int64_t Tag() const { return tag_; }
   void SetTag(std::int64_t Value) { tag_ = Value; }
+
+  // A sub-component is a part of its owner: a read-only component property of the owner that
+  // refers to it streams its published properties in place, as nested properties, and it is
+  // never written on its own.
+  bool IsSubComponent() const { return subComponent_; }
+  void SetSubComponent(bool Value) { subComponent_ = Value; }
 
   TComponentState ComponentState() const { return state_; }
   bool IsLoading() const { return state_.Contains(TComponentStateFlag::csLoading); }
@@ -134,6 +141,7 @@ private:
   std::int64_t tag_ = 0;
   TComponentState state_;
   bool destructionBegun_ = false;
+  bool subComponent_ = false;
   std::shared_ptr<TLifeToken> life_;
 };
 
@@ -192,5 +200,9 @@ bool IsValidIdent(std::string_view Name);
 // The longest name a component stream holds; SetName refuses longer ones, so every name a
 // component has can be written.
 inline constexpr std::size_t kMaxComponentNameLength = 255;
+
+// The sub-component of Instance that the component property Prop refers to, when it is one
+// owned by Instance; null otherwise (a plain reference, or no component).
+TComponent* OwnedSubComponent(const TObject* Instance, const TPropInfo& Prop);
 
 }  // namespace kx

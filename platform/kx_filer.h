@@ -85,6 +85,7 @@ private:
   void WriteComponent(TComponent* Component, int Depth);
   void WriteProperties(TPersistent* Instance, int Depth);
   void WriteProperty(TPersistent* Instance, const TPropInfo& Prop, int Depth);
+  void WriteNestedProperties(TPersistent* Object, const std::string& PropName, int Depth);
   void WritePropName(const std::string& Name);
   void WriteShortStr(std::string_view S);
   void WriteByte(std::uint8_t B) { buf_.push_back(B); }

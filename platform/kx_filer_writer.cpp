@@ -201,7 +201,21 @@ void TWriter::WriteProperties(TPersistent* Instance, int Depth) {
   Instance->DefineProperties(*this);
 }
 
+void TWriter::WriteNestedProperties(TPersistent* Object, const std::string& PropName, int Depth) {
+  const std::string saved = propPath_;
+  propPath_ += PropName;
+  propPath_ += '.';
+  WriteProperties(Object, Depth + 1);
+  propPath_ = saved;
+}
+
 void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop, int Depth) {
+  if (Prop.Kind() == TPropKind::pkComponent && !Prop.IsNeverStored())
+    if (TComponent* sub = OwnedSubComponent(Instance, Prop)) {
+      TStateGuard writing(sub->state_, TComponentStateFlag::csWriting);
+      WriteNestedProperties(sub, Prop.Name(), Depth);
+      return;
+    }
   if (!Prop.IsStored(Instance)) return;
   const TPropKind kind = Prop.Kind();
   switch (kind) {
@@ -225,12 +239,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop, int De
       return;
     case TPropKind::pkClass: {
       auto* obj = dynamic_cast<TPersistent*>(Prop.GetObject(Instance));
-      if (!obj) return;
-      const std::string saved = propPath_;
-      propPath_ += Prop.Name();
-      propPath_ += '.';
-      WriteProperties(obj, Depth + 1);
-      propPath_ = saved;
+      if (obj) WriteNestedProperties(obj, Prop.Name(), Depth);
       return;
     }
     case TPropKind::pkCollection: {

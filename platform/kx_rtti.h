@@ -75,6 +75,8 @@ public:
   // The stored rule: its predicate (or "never"), then its default value. A property without a
   // setter is never stored, except an owned object or a collection, written in place.
   bool IsStored(const TObject* Instance) const;
+  // Marked never stored (Stored(false)), whatever the value.
+  bool IsNeverStored() const { return neverStored_; }
   bool IsDefaultValue(const TObject* Instance) const;
 
   // Typed access. Ordinal kinds go through GetOrd/SetOrd (an enumeration's ordinal, a set's

@@ -608,3 +608,68 @@ TEST_F(ComponentStream, CategoriesTakeNewestFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A compound whose two parts carry values of their own, the editor's two levels deep.
+TOwnedPtr<TTestCompound> BuildCompound() {
+  auto box = CreateUnique<TTestCompound>();
+  box->SetName("Box");
+  box->Int32 = 5;
+  box->GetLabel()->Text = "Caption";
+  box->GetLabel()->Int32 = 3;
+  box->GetEditor()->Caption = u"\u00E9t\u00E9";
+  box->GetEditor()->GetFill()->Color = "#FF00FF00";
+  return box;
+}
+
+void ExpectCompoundRead(TComponent* Root) {
+  ASSERT_NE(Root, nullptr) << LastError;
+  auto* box = dynamic_cast<TTestCompound*>(Root);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Int32, 5);
+  // The parts are the compound's own, made by its construction, not read as children.
+  EXPECT_EQ(box->ChildCount(), 2);
+  EXPECT_EQ(box->ComponentCount(), 2);
+  EXPECT_EQ(box->GetLabel()->Text, "Caption");
+  EXPECT_EQ(box->GetLabel()->Int32, 3);
+  EXPECT_EQ(box->GetEditor()->Caption, u"\u00E9t\u00E9");
+  EXPECT_EQ(box->GetEditor()->GetFill()->Color, "#FF00FF00");
+  EXPECT_EQ(box->GetEditor()->LoadedCount, 0) << "a part is not read as a component of its own";
+}
+
+}  // namespace
+
+TEST_F(ComponentStream, SubComponentsStreamInsideTheirOwnerInTextAndBinaryForm) {
+  auto box = BuildCompound();
+  const std::string text = TextOf(box.get());
+  EXPECT_EQ(text, Crlf("object Box: TTestCompound\n  Int32 = 5\n  Caption1.Int32 = 3\n"
+                       "  Caption1.Text = 'Caption'\n  Editor.Caption = #233't'#233\n"
+                       "  Editor.Fill.Color = '#FF00FF00'\nend\n"));
+  TComponent* fromText = ReadTree(nullptr, text, false, false);
+  TOwnedPtr<TComponent> ownText(fromText);
+  ExpectCompoundRead(fromText);
+  EXPECT_EQ(TextOf(fromText), text);
+
+  TMemoryStream bin;
+  TWriter(bin).WriteRootComponent(box.get());
+  bin.SetPosition(0);
+  auto again = CreateUnique<TTestCompound>();
+  TReader(bin).ReadRootComponent(again.get());
+  ExpectCompoundRead(again.get());
+  EXPECT_EQ(bin.GetPosition(), static_cast<std::int64_t>(bin.Bytes().size()));
+}
+
+TEST_F(ComponentStream, AReferenceToAnotherComponentsPartStaysAReference) {
+  // Only the owner streams a part in place; a component that merely refers to it writes its name.
+  auto form = CreateUnique<TTestForm>();
+  form->SetName("Form1");
+  auto* box = Create<TTestCompound>(form.get());
+  box->SetName("Box");
+  auto* other = Create<TTestNode>(form.get());
+  other->SetName("Other");
+  other->SetRef(box->GetEditor());
+  const std::string text = TextOf(form.get());
+  EXPECT_NE(text.find("Ref = Box.Editor"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Ref.Caption"), std::string::npos) << text;
+}

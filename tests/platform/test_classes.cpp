@@ -246,8 +246,28 @@ void TTestForm::ValueChanged(TObject* Sender, int Value) {
   Calls.push_back("ValueChanged:" + std::to_string(Value));
 }
 
+KX_IMPLEMENT_CLASS(TTestCompound) {
+  b.Property("Caption1", &TTestCompound::GetLabel);
+  b.Property("Editor", &TTestCompound::GetEditor);
+  b.Property("EditorRef", &TTestCompound::GetEditorRef, &TTestCompound::SetEditorRef).Stored(false);
+}
+
+void TTestCompound::Initialize() {
+  inherited::Initialize();
+  auto part = [this](const char* Name) {
+    auto* p = Create<TTestNode>(this);
+    p->SetName(Name);
+    p->SetSubComponent(true);
+    p->Stored = false;
+    p->SetParent(this);
+    return p;
+  };
+  label_ = part("Label");
+  editor_ = part("Editor");
+}
+
 void RegisterTestClasses() {
-  RegisterClasses<TTestNode, TTestDerived, TTestForm, TTestBrush, TTestPoint, TTestItem>();
+  RegisterClasses<TTestNode, TTestDerived, TTestCompound, TTestForm, TTestBrush, TTestPoint, TTestItem>();
 }
 
 }  // namespace kxtest

@@ -133,6 +133,23 @@ class TTestDerived : public TTestNode {
   std::string Extra;
 };
 
+// A node with two parts: sub-components it owns and parents, written inside it as the nested
+// properties of Caption1 and Editor, never as children of their own.
+class TTestCompound : public TTestNode {
+  KX_CLASS(TTestCompound, TTestNode)
+  void Initialize() override;
+  TTestNode* GetLabel() const { return label_; }
+  TTestNode* GetEditor() const { return editor_; }
+  // A plain reference to the editor, kept a reference.
+  TTestNode* GetEditorRef() const { return editorRef_; }
+  void SetEditorRef(TTestNode* V) { editorRef_ = V; }
+
+private:
+  TTestNode* label_ = nullptr;
+  TTestNode* editor_ = nullptr;
+  TTestNode* editorRef_ = nullptr;
+};
+
 // A form: its handlers are published methods, its fields are bound by component name.
 class TTestForm : public kx::TComponent {
   KX_CLASS(TTestForm, kx::TComponent)
