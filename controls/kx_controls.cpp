@@ -43,6 +43,7 @@ void RegisterControlClasses() {
   RegisterListBoxClasses();
   RegisterClasses<TkxScrollLayout>();
   RegisterTabControlClasses();
+  RegisterExtendedControlClasses();
 }
 
 }  // namespace kx

@@ -10,6 +10,7 @@
 #include "kx_combobox.h"
 #include "kx_default_style.h"
 #include "kx_expander.h"
+#include "kx_extctrls.h"
 #include "kx_glyph_buttons.h"
 #include "kx_listbox.h"
 #include "kx_memo.h"

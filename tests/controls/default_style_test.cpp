@@ -108,8 +108,8 @@ TEST_F(DefaultStyleTest, PicturedStylesHoldTheirPictures) {
 }
 
 // Every control class registered in a category, put into a scene, takes a style from the default
-// style, except the controls that draw themselves and the plain control and scroll box, which
-// have no look of their own.
+// style, except the controls that draw themselves and the plain control, the scroll box and the
+// compound editors, which have no look of their own (a compound's parts have theirs).
 TEST_F(DefaultStyleTest, EveryRegisteredControlFindsAStyle) {
   const std::set<std::string> drawsItself = {"TkxPopup", "TkxBitmapStateButton", "TkxAniIndicator", "TkxControl",
                                              "TkxScrollBox"};
@@ -117,7 +117,8 @@ TEST_F(DefaultStyleTest, EveryRegisteredControlFindsAStyle) {
   int tried = 0;
   for (const TClassCategoryEntry& e : ClassCategories()) {
     const std::string name = e.Class->Name();
-    if (!e.Class->InheritsFrom(TkxControl::StaticClassInfo()) || drawsItself.count(name) || !seen.insert(name).second)
+    if (!e.Class->InheritsFrom(TkxControl::StaticClassInfo()) || drawsItself.count(name) ||
+        e.Class->InheritsFrom(TkxCompoundControl::StaticClassInfo()) || !seen.insert(name).second)
       continue;
     auto* o = dynamic_cast<TkxControl*>(e.Class->CreateComponent(scene));
     ASSERT_NE(o, nullptr) << name;
