@@ -37,6 +37,7 @@ void TApplication::Initialize() {
     g_usleep(50000);
   }
   initialized_ = true;
+  if (!pending_.empty() || !idleActions_.empty()) ScheduleIdle();
 }
 
 void TApplication::Run() {
@@ -99,15 +100,41 @@ void TApplication::ShowException(const std::exception_ptr& E) {
 void TApplication::ReleaseComponent(TComponent* Component) {
   if (!Component) return;
   pending_.push_back({Component->LifeToken()});
+  ScheduleIdle();
+}
+
+void TApplication::QueueIdle(std::function<void()> Action) {
+  if (!Action) return;
+  idleActions_.push_back(std::move(Action));
+  ScheduleIdle();
+}
+
+void TApplication::ScheduleIdle() {
   if (idleSource_ || !initialized_) return;
   idleSource_ = g_idle_add(
       [](gpointer Data) -> gboolean {
         auto* self = static_cast<TApplication*>(Data);
         self->idleSource_ = 0;
+        // Actions queued by these run on the next idle.
+        std::vector<std::function<void()>> actions;
+        actions.swap(self->idleActions_);
+        for (auto& a : actions) CallGuarded(a);
         self->FreePending();
         return FALSE;
       },
       this);
+}
+
+TCustomForm* TApplication::CreateForm(const TClassInfo& FormClass) {
+  if (!FormClass.InheritsFrom(TCustomForm::StaticClassInfo())) return nullptr;
+  try {
+    TOwnedPtr<TComponent> made(FormClass.CreateComponent(nullptr));
+    auto* form = dynamic_cast<TCustomForm*>(made.get());
+    if (form) made.release();
+    return form;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 void TApplication::FreePending() {

@@ -10,6 +10,7 @@ namespace kx {
 
 class TComponent;
 struct TLifeToken;
+class TClassInfo;
 class TCustomForm;
 
 class TApplication {
@@ -55,6 +56,12 @@ public:
   void ReleaseComponent(TComponent* Component);
   // Runs the frees queued so far (the idle loop calls this).
   void FreePending();
+  // Runs Action once from the idle loop, after the events pending now; what it raises goes to
+  // HandleException. Actions queued before the loop runs wait for it.
+  void QueueIdle(std::function<void()> Action);
+  // A new form of the given class (its form data read), owned by the caller; null when the
+  // class is not a form class or the form cannot be made.
+  TCustomForm* CreateForm(const TClassInfo& FormClass);
 
 private:
   friend class TCustomForm;
@@ -69,7 +76,9 @@ private:
   int running_ = 0;
   TCustomForm* mainForm_ = nullptr;
   std::vector<TCustomForm*> forms_;
+  void ScheduleIdle();
   std::vector<TPendingFree> pending_;
+  std::vector<std::function<void()>> idleActions_;
   unsigned idleSource_ = 0;
 };
 

@@ -2,6 +2,8 @@
 // move and resize, and the platform's events handed to the core.
 #include "kx_custom_scene.h"
 
+#include "kx_frame.h"
+
 #include "kx_class_builder.h"
 #include "kx_file_drop.h"
 #include "kx_forms.h"
@@ -50,6 +52,8 @@ TkxCustomScene::~TkxCustomScene() = default;
 
 void TkxCustomScene::BeforeDestruction() {
   inherited::BeforeDestruction();
+  // A root shown in a frame comes home first, so it is freed with the scene.
+  if (auto* frame = dynamic_cast<TkxFrame*>(BorrowingFrame())) frame->SceneObjectDestroying(this);
   SceneFinishing();
 }
 

@@ -22,5 +22,6 @@
 #include "kx_control.h"
 #include "kx_style_resources.h"
 #include "kx_custom_scene.h"
+#include "kx_frame.h"
 #include "kx_streaming.h"
 #include "kx_scene_globals.h"

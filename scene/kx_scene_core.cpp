@@ -246,6 +246,7 @@ void TkxSceneCore::PaintBackground(TkxCanvas& Canvas) {
 void TkxSceneCore::DrawScene() {
   TkxCanvas* target = GetCanvas();
   if (painting_ || rects_.empty() || !target) return;
+  if (borrowingFrame_ && !designTime_) return;
   painting_ = true;
   struct TEnd {
     TkxSceneCore& s;

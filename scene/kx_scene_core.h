@@ -52,6 +52,11 @@ public:
   // The scene edits its objects instead of running them (a designed form, a style preview).
   void SetDesignTime(bool Value) { designTime_ = Value; }
 
+  // The frame that shows this scene's root elsewhere; outside design time the scene paints
+  // nothing meanwhile.
+  TkxVisualObject* BorrowingFrame() const { return borrowingFrame_.Get(); }
+  void SetBorrowingFrame(TkxVisualObject* Frame) { borrowingFrame_ = Frame; }
+
   // ---- painting
   virtual void DrawScene();
   void AlignRootObject();
@@ -182,6 +187,7 @@ private:
 
   TWeakRef<TkxObject> focused_, captured_, selected_, placeObject_, designClicked_;
   TWeakRef<TkxVisualObject> hovered_;
+  TWeakRef<TkxVisualObject> borrowingFrame_;
   TkxPoint mousePos_{};
   TkxPoint moveAnchor_{};
   TPoint windowSize_{};

@@ -10,6 +10,7 @@
 #include "kx_control.h"
 #include "kx_custom_scene.h"
 #include "kx_filer.h"
+#include "kx_frame.h"
 #include "kx_pathdata.h"
 #include "kx_position.h"
 #include "kx_style_resources.h"
@@ -129,7 +130,7 @@ void InitializeSceneUnit() {
   RegisterClasses<TkxBitmap, TkxPathData, TkxBrush, TkxBounds, TkxPosition, TkxGradient, TkxGradientPoints,
                   TkxGradientPoint, TkxVisual>();
   RegisterClasses<TkxCustomScene, TkxScene, TkxResources, TkxObject, TkxContent, TkxBackground>();
-  RegisterObjectCategory("Layout", {&TkxControl::StaticClassInfo()});
+  RegisterObjectCategory("Layout", {&TkxFrame::StaticClassInfo(), &TkxControl::StaticClassInfo()});
   RegisterObjectCategory("Resources", {&TkxBrushObject::StaticClassInfo()});
 }
 
