@@ -11,6 +11,8 @@
 #include "kx_extctrls.h"
 #include "kx_file_drop.h"
 #include "kx_forms.h"
+#include "kx_real_drag.h"
+#include "kx_temp_folder.h"
 
 namespace kx::test {
 namespace {
@@ -261,6 +263,33 @@ TEST_F(DropTargetTest, AcceptsEveryDragAndReportsTheDrop) {
   Scene->DragDrop(&files, 101, 100);
   EXPECT_EQ(sender, Target);
   EXPECT_EQ(dropped, files.Files);
+}
+
+// A file dragged from another program, as from a file manager, with the real pointer.
+TEST_F(DropTargetTest, AFileDraggedFromAnotherProgramReachesOnDroped) {
+  kx_test::DisplayLock pointer("pointer");
+  TempFolder dir;
+  const std::string file = dir.File("dropped.txt");
+  ASSERT_TRUE(g_file_set_contents(file.c_str(), "x", 1, nullptr));
+  std::vector<std::u16string> dropped;
+  Target->OnDroped = [&](TObject*, const TkxDragObject& Data, const TkxPoint&) { dropped = Data.Files; };
+  Form->SetBounds(300, 200, 300, 200);
+  Form->Show();
+  ASSERT_TRUE(kx_test::PumpUntil([this] {
+    GdkWindow* w = kx_test::WindowOf(*Scene);
+    return w && gdk_window_is_viewable(w);
+  }));
+  auto centre = [this] {
+    const TkxRect r = Target->GetAbsoluteRect();
+    gint ox = 0, oy = 0;
+    gdk_window_get_origin(kx_test::WindowOf(*Scene), &ox, &oy);
+    return std::pair<int, int>{ox + int((r.Left + r.Right) / 2), oy + int((r.Top + r.Bottom) / 2)};
+  };
+  EXPECT_TRUE(DragFileTo(
+      KX_DRAG_SOURCE, file, centre(), [this] { gdk_window_raise(kx_test::WindowOf(*Form)); },
+      [&] { return !dropped.empty(); }));
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0], Utf8ToUtf16(file));
 }
 
 TEST(ExtendedControlsRegistration, CategoriesNameTheirClasses) {
