@@ -104,7 +104,7 @@ void TfrmCustomStyle::FormCreate(TObject*) {
     offsetX_ = item->OffsetX;
     offsetY_ = item->OffsetY;
     angle_ = item->Angle;
-    if (kind_ == 1) {
+    if (StyleKindOf(kind_) == TkxStyleKind::Perspective) {
       TkxSelectionPoint* const order[4] = {spTopLeft, spTopRight, spBottomRight, spBottomLeft};
       for (int i = 0; i < 4; ++i) order[i]->Position()->SetPoint(PointOfCorner(points_[i]));
     }
@@ -193,7 +193,7 @@ void TfrmCustomStyle::spTopLeftTrack(TObject*) { DistortLayout->RequestRepaint()
 void TfrmCustomStyle::spTopRightChange(TObject*) {
   points_ = {CornerOfPoint(PositionOf(spTopLeft)), CornerOfPoint(PositionOf(spTopRight)),
              CornerOfPoint(PositionOf(spBottomRight)), CornerOfPoint(PositionOf(spBottomLeft))};
-  kind_ = 1;
+  kind_ = static_cast<std::uint8_t>(TkxStyleKind::Perspective);
   Recompose();
 }
 

@@ -473,23 +473,25 @@ void TfrmMain::btnSaveClick(kx::TObject*) {
   auto bitmap = [this](TIconSize s) { return previews_[static_cast<std::size_t>(s)]->Bitmap(); };
   const TIconPreviews p{bitmap(TIconSize::Size16), bitmap(TIconSize::Size32), bitmap(TIconSize::Size48),
                         bitmap(TIconSize::Size64), bitmap(TIconSize::Size128), bitmap(TIconSize::Size256)};
-  switch (popupFormat->ItemIndex()) {
-    case 0:
+  const std::optional<TSaveFormat> format = SaveFormatAt(popupFormat->ItemIndex());
+  if (!format) return;
+  switch (*format) {
+    case TSaveFormat::MacIcon:
       if (ExecuteInDialogFolder(*icnsSave)) SaveIconFileReporting(TSaveFormat::MacIcon, p, icnsSave->FileName);
       break;
-    case 1:
+    case TSaveFormat::WindowsIcon:
       if (ExecuteInDialogFolder(*icoSave)) SaveIconFileReporting(TSaveFormat::WindowsIcon, p, icoSave->FileName);
       break;
-    case 2:
+    case TSaveFormat::PngImage:
       if (ExecuteInDialogFolder(*pngSave)) SaveIconFileReporting(TSaveFormat::PngImage, p, pngSave->FileName);
       break;
-    case 3: {
+    case TSaveFormat::FolderIcon: {
       kx::TSelectDirectoryDialog dialog;
       dialog.Title = "Choose the Folder for the Icon";
       // The folder chosen is remembered as it is, not its parent.
       dialog.InitialDir = dialogFolder_;
       if (dialog.Execute()) {
-        if (g_file_test(dialog.FileName.c_str(), G_FILE_TEST_IS_DIR)) dialogFolder_ = dialog.FileName;
+        if (kx::IsFolder(dialog.FileName)) dialogFolder_ = dialog.FileName;
         const auto out = SetFolderIcon(dialog.FileName, *p.P256);
         if (out.Result != TFolderIconResult::Set)
           kx::MessageDlg(kx::Utf8ToUtf16(out.Message), kx::TMsgDlgType::mtWarning, {kx::TMsgDlgBtn::mbOK});

@@ -13,6 +13,11 @@
 
 namespace vellumark {
 
+std::optional<TSaveFormat> SaveFormatAt(int Index) {
+  if (Index < 0 || Index > static_cast<int>(TSaveFormat::FolderIcon)) return std::nullopt;
+  return static_cast<TSaveFormat>(Index);
+}
+
 std::string WithPngExtension(const std::string& FileName) {
   std::string tail = FileName.size() >= 4 ? FileName.substr(FileName.size() - 4) : std::string();
   std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return char(std::tolower(c)); });

@@ -1,5 +1,6 @@
 #pragma once
 // Saving the previews in the chosen format: .icns, .ico or a 256-px PNG.
+#include <optional>
 #include <string>
 
 #include "kx_bitmap.h"
@@ -7,7 +8,10 @@
 namespace vellumark {
 
 // The save formats in the order of the format list.
+// In the order of the main window's format list.
 enum class TSaveFormat { MacIcon = 0, WindowsIcon = 1, PngImage = 2, FolderIcon = 3 };
+// The format at an index of the format list; nothing for an index that names none.
+std::optional<TSaveFormat> SaveFormatAt(int Index);
 
 // The previews by size.
 struct TIconPreviews {

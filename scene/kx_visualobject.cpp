@@ -95,7 +95,6 @@ TkxVisualObject::TkxVisualObject()
     : position_(std::make_unique<TkxPosition>(PointOf(0, 0))),
       scale_(std::make_unique<TkxPosition>(PointOf(1, 1))),
       rotateCenter_(std::make_unique<TkxPosition>(PointOf(0.5f, 0.5f))),
-      unusedPosition_(std::make_unique<TkxPosition>(PointOf(0, 0))),
       margins_(std::make_unique<TkxBounds>()),
       padding_(std::make_unique<TkxBounds>()) {
   isVisual_ = true;
@@ -103,7 +102,6 @@ TkxVisualObject::TkxVisualObject()
   position_->OnChange = rebuild;
   scale_->OnChange = rebuild;
   rotateCenter_->OnChange = rebuild;
-  unusedPosition_->OnChange = rebuild;
   margins_->OnChange = TNotifyEvent(this, &TkxVisualObject::MarginsChanged);
   padding_->OnChange = TNotifyEvent(this, &TkxVisualObject::PaddingChanged);
 }

@@ -241,7 +241,6 @@ private:
   std::unique_ptr<TkxPosition> position_;
   std::unique_ptr<TkxPosition> scale_;
   std::unique_ptr<TkxPosition> rotateCenter_;
-  std::unique_ptr<TkxPosition> unusedPosition_;
   std::unique_ptr<TkxBounds> margins_;
   std::unique_ptr<TkxBounds> padding_;
   float rotateAngle_ = 0;
