@@ -339,6 +339,22 @@ protected:
   kx::TOwnedPtr<vellumark::TfrmMain> form;
 };
 
+// The style buttons follow the selection: a custom style can be edited and deleted, a shipped
+// one only serves to create a new style.
+TEST_F(CustomStyles, TheStyleButtonsFollowTheKindOfTheSelectedStyle) {
+  const struct {
+    int index;
+    const char16_t* addText;
+    bool deleteShown;
+  } cases[] = {{1, u"Edit...", true}, {0, u"Create...", false}, {2, u"Edit...", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    form->listStyle->SetItemIndex(c.index);
+    EXPECT_EQ(form->btnAddStyle->Text(), c.addText);
+    EXPECT_EQ(form->btnDeleteStyle->Visible(), c.deleteShown);
+  }
+}
+
 TEST_F(CustomStyles, DeleteAsksThenSelectsANeighbour) {
   // The shipped style cannot be deleted: nothing is asked.
   form->listStyle->SetItemIndex(0);

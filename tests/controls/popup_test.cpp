@@ -109,6 +109,22 @@ TEST_F(PopupTest, ADestroyedParentDoesNotGetTheSubtreeBack) {
   popup->Free();
 }
 
+// The popup's window losing the keyboard focus closes it, unless it stays open.
+TEST_F(PopupTest, LosingTheFocusClosesAPopupThatDoesNotStayOpen) {
+  for (bool staysOpen : {false, true}) {
+    SCOPED_TRACE(staysOpen ? "stays open" : "closes");
+    popup->SetStaysOpen(staysOpen);
+    popup->SetIsOpen(true);
+    kx_test::Flush();
+    ASSERT_NE(popup->Form(), nullptr);
+    kx_test::SendFocus(*popup->Form(), true);
+    kx_test::SendFocus(*popup->Form(), false);
+    EXPECT_EQ(popup->IsOpen(), staysOpen);
+    popup->SetIsOpen(false);
+    kx_test::Flush();
+  }
+}
+
 TEST_F(PopupTest, FreeingAnOpenPopupClosesIt) {
   popup->Popup();
   TWeakRef<TkxPopupForm> form(popup->Form());

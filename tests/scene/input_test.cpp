@@ -245,6 +245,33 @@ TEST_F(InputTest, AnAutomaticDragStartsAHostDragInsteadOfAPress) {
   EXPECT_EQ(downs, 0);
 }
 
+// A drag started from an object is never accepted by that object, however willing, while any
+// other object under the pointer may take it.
+TEST_F(InputTest, ADragIsNeverDroppedOnTheObjectItCarries) {
+  std::vector<std::string> drops;
+  auto willing = [&](const std::string& N, float X) {
+    TProbe* p = At(root, N, X, 0, 50, 50);
+    p->SetDragMode(TkxDragMode::kxDragAutomatic);
+    p->OnDragOver = [](TObject*, const TkxDragObject&, const TkxPoint&, bool& Accept) { Accept = true; };
+    p->OnDragDrop = [&drops, N](TObject*, const TkxDragObject&, const TkxPoint&) { drops.push_back(N); };
+    return p;
+  };
+  TProbe* a = willing("A", 0);
+  TProbe* b = willing("B", 60);
+  scene->MouseDown(TMouseButton::mbLeft, {}, 10, 10);
+  ASSERT_EQ(scene->HostDrags, (std::vector<TkxObject*>{a}));
+  // Over itself, moved twice so a target would have been asked.
+  EXPECT_FALSE(scene->DragOver(20, 20));
+  EXPECT_FALSE(scene->DragOver(25, 20));
+  EXPECT_FALSE(a->IsDragOver());
+  // Over the other object: entered on the first move, accepted on the next.
+  scene->DragOver(70, 20);
+  EXPECT_TRUE(b->IsDragOver());
+  EXPECT_TRUE(scene->DragOver(75, 20));
+  scene->DragDrop(75, 20);
+  EXPECT_EQ(drops, (std::vector<std::string>{"B"}));
+}
+
 TEST_F(InputTest, TheWheelReportsTheScenesMousePosition) {
   TProbe* a = At(root, "A", 0, 0, 50, 50);
   TkxPoint seen{};

@@ -67,6 +67,36 @@ TEST_F(ShapesTest, AutoSizeGrowsTheTextToItsMeasurePlusFour) {
   EXPECT_TRUE(scene->QueuedHistory.empty());
 }
 
+// A new font, given whole or changed in place, measures the text again and repaints it.
+TEST_F(ShapesTest, AFontChangeMeasuresAndRepaintsTheText) {
+  const struct {
+    const char* name;
+    void (*change)(TkxText&);
+  } cases[] = {
+      {"SetFont", [](TkxText& T) {
+         TkxFont f;
+         f.Assign(T.Font());
+         f.SetSize(T.Font()->Size() * 2);
+         T.SetFont(&f);
+       }},
+      {"the font changed in place", [](TkxText& T) { T.Font()->SetSize(T.Font()->Size() * 2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* t = Place<TkxText>(0, 0, 10, 10);
+    t->SetWordWrap(false);
+    t->SetText(u"Measured text");
+    t->SetAutoSize(true);
+    const float width = t->Width(), height = t->Height();
+    scene->ClearHistory();
+    c.change(*t);
+    EXPECT_GT(t->Width(), width * 1.5f);
+    EXPECT_GT(t->Height(), height * 1.3f);
+    EXPECT_FALSE(scene->QueuedHistory.empty()) << "repainted";
+    t->Free();
+  }
+}
+
 TEST_F(ShapesTest, AutoSizeLeavesTheSizeWithoutTextOrWithoutACanvas) {
   auto* t = Place<TkxText>(0, 0, 33, 22);
   t->SetText(u"");
