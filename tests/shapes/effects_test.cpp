@@ -90,9 +90,13 @@ TEST_F(EffectsTest, EachEffectChangesThePixelsItShould) {
          return e;
        },
        [](TkxTestScene& s) {
-         const TkxColor top = s.PixelAt(100, 81), bottom = s.PixelAt(100, 118);
-         EXPECT_NE(top, bottom);
-         EXPECT_NE(top, kRed);
+         // Lighter means green and blue come in, darker that red goes; the flat middle keeps
+         // the box's colour.
+         auto lightness = [](TkxColor C) { return int((C >> 16) & 255) + int((C >> 8) & 255) + int(C & 255); };
+         const int box = lightness(kRed);
+         const int top = lightness(s.PixelAt(100, 81)) - box, bottom = lightness(s.PixelAt(100, 118)) - box;
+         EXPECT_LT(top * bottom, 0) << "one edge lit, the other shaded: " << top << ", " << bottom;
+         EXPECT_EQ(s.PixelAt(100, 100), kRed);
        }},
       {"reflection beneath",
        [](TkxObject* p) {
