@@ -59,6 +59,7 @@ void TkxCustomScene::BeforeDestruction() {
 
 void TkxCustomScene::Loaded() {
   inherited::Loaded();
+  DesignOptionsLoaded();
   SetRestoreCursor(Cursor());
   UseTranslucentForm();
 }
@@ -69,6 +70,11 @@ void TkxCustomScene::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   for (int i = 0; i < RootCount(); ++i) roots.push_back(RootAt(i));
   for (TkxObject* o : roots)
     if (o->Stored()) Proc(o);
+}
+
+void TkxCustomScene::DefineProperties(TFiler& Filer) {
+  inherited::DefineProperties(Filer);
+  DefineDesignProperties(Filer);
 }
 
 void TkxCustomScene::Notification(TComponent* AComponent, TOperation Operation) {

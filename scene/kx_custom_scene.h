@@ -17,6 +17,7 @@ class TkxCustomScene : public TCustomControl, public TkxSceneCore {
   void Initialize() override;
   void Loaded() override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void DefineProperties(TFiler& Filer) override;
 
   // ---- IkxScene, the window side
   TkxCanvas* GetCanvas() override { return canvas_.get(); }
@@ -26,6 +27,7 @@ class TkxCustomScene : public TCustomControl, public TkxSceneCore {
   TComponent* GetComponent() override { return this; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
   TPoint ClientToScreen(const TPoint& P) override { return TCustomControl::ClientToScreen(P); }
+  TPoint ScreenToHost(const TPoint& P) override { return TCustomControl::ScreenToClient(P); }
   void BeginHostDrag(TkxObject* Obj) override;
 
   // Drag and drop between scene objects.

@@ -71,6 +71,7 @@ class TkxHeadlessScene : public TComponent, public TkxSceneCore {
   TComponent* GetComponent() override { return this; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
   TPoint ClientToScreen(const TPoint& P) override { return TPoint{P.X + ScreenOffset.X, P.Y + ScreenOffset.Y}; }
+  TPoint ScreenToHost(const TPoint& P) override { return TPoint{P.X - ScreenOffset.X, P.Y - ScreenOffset.Y}; }
   void BeginHostDrag(TkxObject* Obj) override;
 
 protected:

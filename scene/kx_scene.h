@@ -13,6 +13,7 @@
 #include "kx_position.h"
 #include "kx_bounds.h"
 #include "kx_iscene.h"
+#include "kx_designer.h"
 #include "kx_object.h"
 #include "kx_visualobject.h"
 #include "kx_easing.h"

@@ -5,6 +5,8 @@
 
 #include "kx_ani_clock.h"
 #include "kx_class_registry.h"
+#include "kx_designer.h"
+#include "kx_filer.h"
 #include "kx_numtext.h"
 #include "kx_style_resources.h"
 #include "kx_value.h"
@@ -47,9 +49,13 @@ TkxSceneCore::TkxSceneCore() : fill_(std::make_unique<TkxBrush>(TkxBrushStyle::k
 
 TkxSceneCore::~TkxSceneCore() = default;
 
-void TkxSceneCore::SceneStarted() { ++LiveScenes(); }
+void TkxSceneCore::SceneStarted() {
+  ++LiveScenes();
+  if (TkxDesigner* d = ActiveDesigner()) d->RegisterScene(this);
+}
 
 void TkxSceneCore::SceneFinishing() {
+  if (TkxDesigner* d = ActiveDesigner()) d->UnregisterScene(this);
   if (--LiveScenes() == 0) FreeAniThread();
   // The style container forgets this scene, so that it never re-styles a freed one.
   if (style_) {
@@ -88,7 +94,29 @@ void TkxSceneCore::AlignRootObject() {
 
 // ---- properties
 
-void TkxSceneCore::SetDesignSnapGridSize(float Value) { snapGridSize_ = std::max(Value, 0.01f); }
+void TkxSceneCore::SetDesignSnapGridSize(float Value) {
+  if (Value == snapGridSize_) return;
+  snapGridSize_ = std::max(Value, 0.01f);
+  if (snapGridShow_) InvalidateHost();
+}
+
+// Written always, defaults included, in this order.
+void TkxSceneCore::DefineDesignProperties(TFiler& Filer) {
+  Filer.DefineProperty(
+      "DesignSnapGridShow", [this](TReader& R) { snapGridShow_ = R.ReadBoolean() && designTime_; },
+      [this](TWriter& W) { W.WriteBoolean(snapGridShow_); }, true);
+  Filer.DefineProperty(
+      "DesignSnapToGrid", [this](TReader& R) { snapToGrid_ = R.ReadBoolean(); },
+      [this](TWriter& W) { W.WriteBoolean(snapToGrid_); }, true);
+  Filer.DefineProperty(
+      "DesignSnapToLines", [this](TReader& R) { snapToLines_ = R.ReadBoolean(); },
+      [this](TWriter& W) { W.WriteBoolean(snapToLines_); }, true);
+}
+
+// The two snap options exclude each other; snapping to lines wins.
+void TkxSceneCore::DesignOptionsLoaded() {
+  if (snapToLines_) snapToGrid_ = false;
+}
 
 void TkxSceneCore::SetTransparency(bool Value) {
   if (Value == transparency_) return;
@@ -177,10 +205,23 @@ void TkxSceneCore::InsertObjectOfClass(const std::string& ClassName) {
     selection->AddObject(obj.get());
   else
     AddObject(obj.get());
+  if (TkxDesigner* d = ActiveDesigner()) {
+    obj->SetName(d->MakeUniqueName(GetOwner(), obj->ClassName()));
+    d->SelectInDesigner(GetOwner(), obj.get(), {});
+    d->NotifyModified(GetOwner());
+  }
   if (TkxVisualObject* v = obj->AsVisual()) {
     if (const TPropInfo* text = GetPropInfo(v, "Text"); text && text->IsWritable())
       SetPropValue(v, *text, TValue(ClassName.size() > 3 ? ClassName.substr(3) : std::string()));
+    // Placed where the design menu was opened; items are arranged by their list instead.
+    if (popupPos_.X > 0 && ClassName.find("Item") == std::string::npos) {
+      const TPoint client = ScreenToHost(popupPos_);
+      TkxPoint at = PointOf(float(client.X), float(client.Y));
+      if (TkxVisualObject* parent = VisualOf(v->Parent())) at = parent->AbsoluteToLocal(at);
+      v->Position()->SetPoint(at);
+    }
   }
+  popupPos_ = TPoint{-1, -1};
   TkxObject* made = obj.release();
   selected_ = made;
   if (TkxVisualObject* v = made->AsVisual()) {
@@ -196,6 +237,26 @@ void TkxSceneCore::DesignSelectObject(TkxObject* Obj) {
   v->DesignerSelected();
   QueueUpdateRect(RectOf(0, 0, 1000, 1000));
   DrawScene();
+}
+
+void TkxSceneCore::SetDesignSelection(TkxObject* Value) {
+  if (Value == selected_.Get()) return;
+  if (TkxVisualObject* old = VisualOf(selected_.Get())) old->RequestRepaint();
+  selected_ = Value;
+  if (TkxVisualObject* v = VisualOf(Value)) v->RequestRepaint();
+  const TWeakRef<TComponent> alive(GetComponent());
+  if (OnDesignSelectionChanged) OnDesignSelectionChanged(GetComponent());
+  if (!alive) return;
+  QueueWholeScene();
+  DrawScene();
+}
+
+int TkxSceneCore::DesignHitTest(int X, int Y) {
+  if (roots_.empty() || dragMode_ == TkxDesignDrag::Move || IsCornerDrag(dragMode_)) return 1;
+  if (HitTestRoots(float(X), float(Y))) return 1;
+  if (TkxVisualObject* v = VisualOf(selected_.Get()); v && PointInRect(PointOf(float(X), float(Y)), v->GetAbsoluteRect()))
+    return 1;
+  return 0;
 }
 
 // ---- update queue and painting

@@ -13,6 +13,7 @@
 #include "kx_cursors.h"
 #include "kx_iscene.h"
 #include "kx_keys.h"
+#include "kx_filer.h"
 #include "kx_visualobject.h"
 
 namespace kx {
@@ -24,6 +25,11 @@ class IkxSizeGrip {
 public:
   virtual ~IkxSizeGrip() = default;
 };
+
+// What a design-time press on the selection started: a move, a turn by the rotation grip or a
+// resize by one of the eight grips (in the order the grips are tested).
+enum class TkxDesignDrag { None, Move, Rotate, TopLeft, TopRight, BottomLeft, BottomRight, Top, Bottom, Left, Right };
+constexpr bool IsCornerDrag(TkxDesignDrag D) { return D >= TkxDesignDrag::TopLeft && D <= TkxDesignDrag::BottomRight; }
 
 class TkxSceneCore : public IkxScene {
 public:
@@ -41,6 +47,12 @@ public:
   void SetDesignSnapGridSize(float Value);
   bool SnapToGrid() const { return snapToGrid_; }
   void SetSnapToGrid(bool Value) { snapToGrid_ = Value; }
+  // The grid is shown while editing (never outside design time once loaded).
+  bool SnapGridShow() const { return snapGridShow_; }
+  void SetSnapGridShow(bool Value) { snapGridShow_ = Value; }
+  // Moves and resizes snap to the edges and centres of the selection's siblings.
+  bool SnapToLines() const { return snapToLines_; }
+  void SetSnapToLines(bool Value) { snapToLines_ = Value; }
   TkxBrush* Fill() const { return fill_.get(); }
   void SetFill(const TkxBrush* Value) { fill_->Assign(Value); }
   bool Transparency() const { return transparency_; }
@@ -51,6 +63,14 @@ public:
   void SetStyle(TkxResources* Value);
   // The scene edits its objects instead of running them (a designed form, a style preview).
   void SetDesignTime(bool Value) { designTime_ = Value; }
+  // The design-time selection as a design tool sets it: the old and new selections repainted,
+  // OnDesignSelectionChanged, then the whole scene drawn at once.
+  void SetDesignSelection(TkxObject* Value);
+  TNotifyEvent OnDesignSelectionChanged;
+  // Whether the scene takes a mouse message at design time at the client point (X, Y): 1 when
+  // it has no roots, a move or corner resize is under way, an object is there or the point lies
+  // in the selection; else 0.
+  int DesignHitTest(int X, int Y);
 
   // The frame that shows this scene's root elsewhere; outside design time the scene paints
   // nothing meanwhile.
@@ -145,6 +165,11 @@ protected:
   // One frame of the whole client rect, whatever was queued (an expose repaints everything).
   void DrawWholeScene();
   void SetRestoreCursor(TCursor Cursor) { restoreCursor_ = Cursor; }
+  // The three design flags as streams carry them, and the rule applied once loaded.
+  void DefineDesignProperties(TFiler& Filer);
+  void DesignOptionsLoaded();
+  // A screen point in the host's client pixels.
+  virtual TPoint ScreenToHost(const TPoint& P) = 0;
 
   // ---- input routing, in scene pixels, for the hosts
   void RouteMouseDown(TMouseButton Button, TShiftState Shift, float X, float Y);
@@ -180,6 +205,11 @@ private:
   bool alignRoot_ = true;
   bool allowDrag_ = false;
   bool snapToGrid_ = false;
+  bool snapGridShow_ = false;
+  bool snapToLines_ = true;
+  // Where the design menu was last opened, in screen pixels; (-1, -1) after an insertion.
+  TPoint popupPos_{-1, -1};
+  TkxDesignDrag dragMode_ = TkxDesignDrag::None;
   float snapGridSize_ = 1;
   bool transparency_ = false;
   TkxTextRendering textRendering_ = TkxTextRendering::kxAntiAlias;
