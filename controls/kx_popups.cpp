@@ -107,6 +107,8 @@ void TkxPopup::Popup() {
   form->SetFormStyle(TFormStyle::fsStayOnTop);
   form->SetPosition(TPosition::poDesigned);
   form->SetTranslucent(true);
+  // A popup that closes on deactivation also closes on any press outside it.
+  form->SetDeactivatesOnOutsideClick(!staysOpen_);
   form->SetBounds(form->Left(), form->Top(), int(Round(Width())), int(Round(Height())));
   form_ = form;
   ApplyPlacement();

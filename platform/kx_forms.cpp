@@ -77,6 +77,41 @@ struct TCustomForm::TSignals {
     });
   }
 
+  static gboolean Map(GtkWidget*, GdkEvent*, gpointer Data) {
+    TCustomForm* f = Of(Data);
+    if (f->deactivatesOnOutsideClick_) f->HoldPointer();
+    return FALSE;
+  }
+
+  static gboolean Unmap(GtkWidget*, GdkEvent*, gpointer Data) {
+    Of(Data)->ReleasePointer();
+    return FALSE;
+  }
+
+  // While the form holds the pointer, GTK hands it the presses meant for the program's other
+  // windows and X the presses anywhere else; one outside the form deactivates it.
+  static gboolean ButtonPress(GtkWidget* W, GdkEventButton* E, gpointer Data) {
+    TCustomForm* f = Of(Data);
+    if (!f->holdsPointer_) return FALSE;
+    gint x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(W), &x, &y);
+    GtkAllocation a;
+    gtk_widget_get_allocation(W, &a);
+    const bool inside = E->x_root >= x && E->x_root < x + a.width && E->y_root >= y && E->y_root < y + a.height;
+    if (inside) return FALSE;
+    CallGuarded([f] { f->Deactivate(); });
+    return TRUE;
+  }
+
+  // Another program or window took the pointer: the form lets go of it, as if clicked outside.
+  static gboolean GrabBroken(GtkWidget*, GdkEvent*, gpointer Data) {
+    TCustomForm* f = Of(Data);
+    if (!f->holdsPointer_) return FALSE;
+    f->ReleasePointer();
+    CallGuarded([f] { f->Deactivate(); });
+    return FALSE;
+  }
+
   static void ClientRealize(GtkWidget* W, gpointer Data) {
     // A see-through form shows what its controls paint and nothing of GTK's background.
     if (!Of(Data)->translucent_) return;
@@ -95,6 +130,11 @@ TCustomForm::TCustomForm() : TWinControl(gtk_window_new(GTK_WINDOW_TOPLEVEL), gt
   g_signal_connect(window, "delete-event", G_CALLBACK(TSignals::Delete), data);
   g_signal_connect(window, "configure-event", G_CALLBACK(TSignals::Configure), data);
   g_signal_connect(window, "notify::is-active", G_CALLBACK(TSignals::ActiveChanged), data);
+  gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(window, "map-event", G_CALLBACK(TSignals::Map), data);
+  g_signal_connect(window, "unmap-event", G_CALLBACK(TSignals::Unmap), data);
+  g_signal_connect(window, "button-press-event", G_CALLBACK(TSignals::ButtonPress), data);
+  g_signal_connect(window, "grab-broken-event", G_CALLBACK(TSignals::GrabBroken), data);
   g_signal_connect_after(client, "size-allocate", G_CALLBACK(TSignals::ClientAllocate), data);
   g_signal_connect_after(client, "realize", G_CALLBACK(TSignals::ClientRealize), data);
   Application().AddForm(this);
@@ -102,6 +142,7 @@ TCustomForm::TCustomForm() : TWinControl(gtk_window_new(GTK_WINDOW_TOPLEVEL), gt
 }
 
 TCustomForm::~TCustomForm() {
+  ReleasePointer();
   if (modalState_) modalState_->Destroyed = true;
   modalState_ = nullptr;
   // A form destroyed without Free still tells its handler, once.
@@ -153,6 +194,35 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
   if (!gtk_widget_get_mapped(Handle())) gtk_window_set_type_hint(w, hint);
   gtk_window_set_skip_taskbar_hint(w, Value == TFormBorderStyle::bsNone);
   ApplyBounds();
+}
+
+void TCustomForm::SetDeactivatesOnOutsideClick(bool Value) {
+  deactivatesOnOutsideClick_ = Value;
+  if (!Value)
+    ReleasePointer();
+  else if (gtk_widget_get_mapped(Handle()))
+    HoldPointer();
+}
+
+void TCustomForm::HoldPointer() {
+  GtkWidget* w = Handle();
+  GdkWindow* gw = gtk_widget_get_window(w);
+  if (holdsPointer_ || !gw) return;
+  // GTK's grab catches presses on the program's own windows even when X refuses its grab.
+  gtk_grab_add(w);
+  holdsPointer_ = true;
+  const auto mask = GdkEventMask(GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+  gdk_pointer_grab(gw, TRUE, mask, nullptr, nullptr, GDK_CURRENT_TIME);
+  gdk_keyboard_grab(gw, TRUE, GDK_CURRENT_TIME);
+}
+
+void TCustomForm::ReleasePointer() {
+  if (!holdsPointer_) return;
+  holdsPointer_ = false;
+  gtk_grab_remove(Handle());
+  GdkDisplay* d = gtk_widget_get_display(Handle());
+  gdk_display_pointer_ungrab(d, GDK_CURRENT_TIME);
+  gdk_display_keyboard_ungrab(d, GDK_CURRENT_TIME);
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {

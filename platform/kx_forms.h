@@ -66,6 +66,14 @@ class TCustomForm : public TWinControl {
   virtual void SetModalResult(TModalResult Value) { modalResult_ = Value; }
   bool Modal() const { return modalState_ != nullptr; }
 
+  // While set, the shown form holds the pointer and the keyboard the way a drop-down list does:
+  // a mouse press outside it, on another window of the program or anywhere else on the screen,
+  // with or without a window manager, goes no further and deactivates the form.
+  bool DeactivatesOnOutsideClick() const { return deactivatesOnOutsideClick_; }
+  void SetDeactivatesOnOutsideClick(bool Value);
+  // Whether the form holds the pointer for that now.
+  bool HoldsPointer() const { return holdsPointer_; }
+
   // True while the window has the keyboard focus of the desktop.
   bool Active() const;
   // The screen position of the client area's top-left pixel.
@@ -100,6 +108,8 @@ private:
   void ApplyPositionForShow();
   void ApplyGeometryHints();
   bool Resizable() const;
+  void HoldPointer();
+  void ReleasePointer();
   std::u16string caption_;
   TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
   TPosition position_ = TPosition::poDesigned;
@@ -110,6 +120,8 @@ private:
   TModalResult modalResult_ = mrNone;
   TModalState* modalState_ = nullptr;
   bool shownOnce_ = false;
+  bool deactivatesOnOutsideClick_ = false;
+  bool holdsPointer_ = false;
 };
 
 class TForm : public TCustomForm {

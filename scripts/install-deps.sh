@@ -9,7 +9,7 @@ packages=(
   libgtk2.0-dev libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libglib2.0-dev
   libopenjp2-7-dev libagg-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool dbus gvfs-daemons gvfs
+  xvfb xauth xdotool openbox dbus gvfs-daemons gvfs
   icnsutils icoutils libopenjp2-tools imagemagick
   fonts-dejavu-core locales
 )
