@@ -122,6 +122,8 @@ void TfrmMain::FindSizeComponents() {
 
 void TfrmMain::FormCreate(kx::TObject*) {
   labelVersion->SetText(u"Version 1.40");
+  // A large picture is drawn from a copy reduced to about the view's size.
+  imageSource->SetDrawReduced(true);
   popupFormat->SetItemIndex(1);
   refreshAll_ = true;
   scale_ = 1;

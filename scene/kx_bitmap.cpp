@@ -1,6 +1,7 @@
 #include "kx_bitmap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -174,6 +175,54 @@ void TkxBitmap::DefineProperties(TFiler& Filer) {
         if (!WritePNGData(S)) throw EWriteError("The picture could not be encoded");
       },
       width_ > 0 && height_ > 0);
+}
+
+// The whole-block factor by which Source may shrink before it is still twice its place.
+int BlockFactor(const TkxRect& Source, const TkxRect& Dest) {
+  const float dw = WidthOf(Dest), dh = HeightOf(Dest);
+  if (!(dw > 0) || !(dh > 0)) return 1;
+  const float ratio = MinSingle(WidthOf(Source) / dw, HeightOf(Source) / dh) / 2;
+  return ratio >= 2 ? static_cast<int>(ratio) : 1;
+}
+
+// Averages Factor x Factor blocks of the whole pixels under Source into Reduced (premultiplied
+// words average exactly), and maps Source into Reduced's pixels.
+void BlockAverage(const TkxBitmap& Picture, TkxRect& Source, int Factor, TkxBitmap& Reduced) {
+  const int x0 = std::clamp(static_cast<int>(std::floor(Source.Left)), 0, Picture.Width() - 1);
+  const int y0 = std::clamp(static_cast<int>(std::floor(Source.Top)), 0, Picture.Height() - 1);
+  const int x1 = std::clamp(static_cast<int>(std::ceil(Source.Right)), x0 + 1, Picture.Width());
+  const int y1 = std::clamp(static_cast<int>(std::ceil(Source.Bottom)), y0 + 1, Picture.Height());
+  const int w = (x1 - x0 + Factor - 1) / Factor, h = (y1 - y0 + Factor - 1) / Factor;
+  Reduced.SetSize(w, h);
+  std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 4);
+  for (int by = 0; by < h; ++by) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int rowTop = y0 + by * Factor, rowEnd = std::min(rowTop + Factor, y1);
+    for (int y = rowTop; y < rowEnd; ++y) {
+      const TkxColor* row = Picture.Bits() + static_cast<std::size_t>(y) * Picture.Width();
+      for (int bx = 0, x = x0; bx < w; ++bx) {
+        std::uint32_t* s = &sums[static_cast<std::size_t>(bx) * 4];
+        for (const int end = std::min(x + Factor, x1); x < end; ++x) {
+          const TkxColor c = row[x];
+          s[0] += c & 0xFF;
+          s[1] += (c >> 8) & 0xFF;
+          s[2] += (c >> 16) & 0xFF;
+          s[3] += c >> 24;
+        }
+      }
+    }
+    TkxColor* out = Reduced.Scanline(by);
+    for (int bx = 0; bx < w; ++bx) {
+      const int cols = std::min(x0 + (bx + 1) * Factor, x1) - (x0 + bx * Factor);
+      const std::uint32_t n = static_cast<std::uint32_t>(cols * (rowEnd - rowTop)), half = n / 2;
+      const std::uint32_t* s = &sums[static_cast<std::size_t>(bx) * 4];
+      out[bx] = ((s[0] + half) / n) | (((s[1] + half) / n) << 8) | (((s[2] + half) / n) << 16) |
+                (((s[3] + half) / n) << 24);
+    }
+  }
+  Reduced.NeedsUpdate = true;
+  const float f = static_cast<float>(Factor);
+  Source = RectOf((Source.Left - x0) / f, (Source.Top - y0) / f, (Source.Right - x0) / f, (Source.Bottom - y0) / f);
 }
 
 }  // namespace kx

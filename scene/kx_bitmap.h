@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kx_color.h"
+#include "kx_geometry.h"
 #include "kx_events.h"
 #include "kx_persistent.h"
 #include "kx_pixel_block.h"
@@ -92,5 +93,12 @@ private:
   int width_ = 0;
   int height_ = 0;
 };
+
+// The whole-block factor by which Source may shrink while it stays at least twice the size of
+// Dest; 1 when it may not.
+int BlockFactor(const TkxRect& Source, const TkxRect& Dest);
+// Averages Factor x Factor blocks of the whole pixels under Source into Reduced, and maps Source
+// into Reduced's pixels, so that drawing Source of Reduced shows the same region.
+void BlockAverage(const TkxBitmap& Picture, TkxRect& Source, int Factor, TkxBitmap& Reduced);
 
 }  // namespace kx

@@ -26,6 +26,7 @@ constexpr std::int64_t kMaxImageTilesPerSide = 256;
 TkxImage::TkxImage()
     : bitmap_(std::make_unique<TkxBitmap>(1, 1)), bitmapMargins_(std::make_unique<TkxBounds>(TkxRect{})) {
   bitmap_->OnChange = [this](TObject*) {
+    reduced_.reset();
     InvalidateEffectCache();
     RequestRepaint();
   };
@@ -43,6 +44,33 @@ TkxImage::~TkxImage() {
 void TkxImage::SetBitmap(const TkxBitmap* Value) {
   bitmap_->Assign(Value);
   RequestRepaint();
+}
+
+void TkxImage::SetDrawReduced(bool Value) {
+  if (Value == drawReduced_) return;
+  drawReduced_ = Value;
+  reduced_.reset();
+  RequestRepaint();
+}
+
+TkxBitmap& TkxImage::BitmapFor(const TkxRect& R, TkxRect& Source) {
+  TkxBitmap& bmp = *bitmap_;
+  Source = RectOf(0, 0, float(bmp.Width()), float(bmp.Height()));
+  const int factor = drawReduced_ ? BlockFactor(Source, R) : 1;
+  if (factor < 2) return bmp;
+  // Changes to the bitmap reset the copy through OnChange; a new size without one resets it too.
+  if (!reduced_ || reducedFactor_ != factor || reducedWidth_ != bmp.Width() || reducedHeight_ != bmp.Height()) {
+    auto reduced = std::make_unique<TkxBitmap>(1, 1);
+    TkxRect source = Source;
+    BlockAverage(bmp, source, factor, *reduced);
+    reduced_ = std::move(reduced);
+    reducedFactor_ = factor;
+    reducedSource_ = source;
+    reducedWidth_ = bmp.Width();
+    reducedHeight_ = bmp.Height();
+  }
+  Source = reducedSource_;
+  return *reduced_;
 }
 
 void TkxImage::SetWrapMode(TkxImageWrap Value) {
@@ -91,12 +119,17 @@ void TkxImage::Paint() {
     case TkxImageWrap::kxImageFit: {
       TkxRect r = whole;
       FitRect(r, GetLocalRect());
-      c->DrawBitmap(bmp, whole, r, o, disableInterpolation_);
+      TkxRect source;
+      TkxBitmap& drawn = BitmapFor(r, source);
+      c->DrawBitmap(drawn, source, r, o, disableInterpolation_);
       break;
     }
-    case TkxImageWrap::kxImageStretch:
-      c->DrawBitmap(bmp, whole, GetLocalRect(), o, disableInterpolation_);
+    case TkxImageWrap::kxImageStretch: {
+      TkxRect source;
+      TkxBitmap& drawn = BitmapFor(GetLocalRect(), source);
+      c->DrawBitmap(drawn, source, GetLocalRect(), o, disableInterpolation_);
       break;
+    }
     case TkxImageWrap::kxImageTile: {
       TkxCanvasSaveState state(*c);
       c->IntersectClipRect(GetLocalRect());

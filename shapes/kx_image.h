@@ -24,6 +24,11 @@ class TkxImage : public TkxVisualObject {
   void SetWrapMode(TkxImageWrap Value);
   bool DisableInterpolation() const { return disableInterpolation_; }
   void SetDisableInterpolation(bool Value) { disableInterpolation_ = Value; }
+  // Fitted or stretched to less than half its size, the bitmap is drawn from a copy reduced by
+  // whole blocks (made once per size and kept until the bitmap changes), so a large picture
+  // costs in proportion to its place, not to its pixels. Not streamed; off by default.
+  bool DrawReduced() const { return drawReduced_; }
+  void SetDrawReduced(bool Value);
   TNotifyEvent OnBitmapLoaded;
 
   TValue GetData() override;
@@ -36,6 +41,14 @@ private:
   std::unique_ptr<TkxBounds> bitmapMargins_;
   TkxImageWrap wrapMode_ = TkxImageWrap::kxImageFit;
   bool disableInterpolation_ = false;
+  // The bitmap to draw into R, with the part of it that shows the whole bitmap.
+  TkxBitmap& BitmapFor(const TkxRect& R, TkxRect& Source);
+  bool drawReduced_ = false;
+  std::unique_ptr<TkxBitmap> reduced_;
+  int reducedFactor_ = 0;
+  int reducedWidth_ = 0;
+  int reducedHeight_ = 0;
+  TkxRect reducedSource_{};
 };
 
 }  // namespace kx

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "kx_shapes_fixture.h"
 
@@ -146,6 +148,61 @@ TEST_F(ShapesTest, ImageWrapModesPlaceTheBitmap) {
     scene->PaintAll();
     EXPECT_EQ(Alpha(k.x, k.y) > 128, k.inked) << int(k.mode) << " " << k.bw << " at " << k.x << "," << k.y;
   }
+}
+
+// A picture drawn from its reduced copy shows the same region at every zoom-out step of the
+// picture view as drawn whole: the marker and the picture's edges land on the same pixels, also
+// after the picture changes.
+TEST_F(ShapesTest, ReducedDrawingShowsTheSameRegionAtEveryZoomStep) {
+  scene->SetSize(600, 400);
+  auto picture = SolidBitmap(600, 400, 0xFF0000FF);
+  for (int y = 100; y < 160; ++y)
+    for (int x = 360; x < 420; ++x) picture->Bits()[y * 600 + x] = 0xFFFF0000;
+  auto* img = Place<TkxImage>(0, 0, 600, 400);
+  img->SetWrapMode(TkxImageWrap::kxImageStretch);
+  img->SetBitmap(picture.get());
+  struct TBox {
+    int l = 1 << 30, t = 1 << 30, r = -1, b = -1;
+  };
+  // The bounding boxes of the marker (red) and of everything painted.
+  auto boxes = [&] {
+    scene->PaintAll();
+    TBox marker, all;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 600; ++x) {
+        const TkxColor c = scene->PixelAt(x, y);
+        auto grow = [&](TBox& B) {
+          B.l = std::min(B.l, x), B.t = std::min(B.t, y), B.r = std::max(B.r, x), B.b = std::max(B.b, y);
+        };
+        if (AlphaOf(c) > 128) grow(all);
+        if (((c >> 16) & 0xFF) > 128 && (c & 0xFF) < 128) grow(marker);
+      }
+    return std::pair{marker, all};
+  };
+  auto expectNear = [](const TBox& A, const TBox& B, const std::string& What) {
+    EXPECT_NEAR(A.l, B.l, 1) << What;
+    EXPECT_NEAR(A.t, B.t, 1) << What;
+    EXPECT_NEAR(A.r, B.r, 1) << What;
+    EXPECT_NEAR(A.b, B.b, 1) << What;
+  };
+  int reducedSteps = 0;
+  for (float scale = 1; scale >= 0.05f; scale *= 0.9f) {
+    img->SetBounds(0, 0, 600 * scale, 400 * scale);
+    img->SetDrawReduced(true);
+    const auto reduced = boxes();
+    img->Bitmap()->FlipHorizontal();  // the copy made for the last paint must not be drawn again
+    const auto reducedFlipped = boxes();
+    img->SetDrawReduced(false);
+    const auto wholeFlipped = boxes();
+    img->Bitmap()->FlipHorizontal();
+    const auto whole = boxes();
+    const std::string what = "scale " + std::to_string(scale);
+    expectNear(reduced.first, whole.first, "marker at " + what);
+    expectNear(reduced.second, whole.second, "picture at " + what);
+    expectNear(reducedFlipped.first, wholeFlipped.first, "flipped marker at " + what);
+    reducedSteps += BlockFactor(RectOf(0, 0, 600, 400), RectOf(0, 0, 600 * scale, 400 * scale)) >= 2;
+  }
+  EXPECT_GT(reducedSteps, 10);
 }
 
 TEST_F(ShapesTest, TiledImageRepeatsFromTheLeftEdge) {
