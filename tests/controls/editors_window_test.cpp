@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kx_controls_fixture.h"
+#include "kx_scene_window.h"
 #include "kx_custom_scene.h"
 
 namespace kx::test {
@@ -17,15 +18,9 @@ namespace {
 using EditorsWindow = StyledTest;
 
 TEST_F(EditorsWindow, ShowsTheMemoTheColourEditorsAndTheTreeView) {
-  auto form = CreateUnique<TForm>();
-  form->SetCaption(u"Editors");
-  form->SetBounds(40, 40, 560, 360);
-  auto* host = Create<TkxScene>(form.get());
-  host->SetParent(form.get());
-  host->SetAlign(TAlign::alClient);
-  auto* root = Create<TkxBackground>(form.get());
-  root->SetBounds(0, 0, 560, 360);
-  host->AddObject(root);
+  TSceneWindow window(40, 40, 560, 360, u"Editors");
+  auto& form = window.Form;
+  auto* root = window.Root;
   std::vector<TkxVisualObject*> shown;
   auto add = [&](TkxVisualObject* O, float X, float Y, float W, float H) {
     O->SetParent(root);
@@ -77,23 +72,10 @@ TEST_F(EditorsWindow, ShowsTheMemoTheColourEditorsAndTheTreeView) {
   tree->ItemAt(2)->SetIsExpanded(false);
   form->Show();
 
-  auto pixel = [&](int X, int Y) -> guint32 {
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*host), nullptr, X, Y, 0, 0, 1, 1);
-    if (!pb) return 0xFFFFFFFF;
-    const guchar* p = gdk_pixbuf_get_pixels(pb);
-    const guint32 c = (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
-    g_object_unref(pb);
-    return c;
-  };
+  auto pixel = [&](int X, int Y) { return window.Pixel(X, Y); };
   ASSERT_TRUE(kx_test::PumpUntil([&] { return pixel(300, 20) != pixel(5, 355) && pixel(5, 355) != 0xFFFFFFFF; }));
   const guint32 background = pixel(5, 355);
-  for (TkxVisualObject* o : shown) {
-    const int x0 = int(o->Position()->X()), y0 = int(o->Position()->Y());
-    bool differs = false;
-    for (int y = y0; y < y0 + int(o->Height()) && !differs; y += 2)
-      for (int x = x0; x < x0 + int(o->Width()) && !differs; x += 2) differs = pixel(x, y) != background;
-    EXPECT_TRUE(differs) << o->ClassName() << " shows nothing in the window";
-  }
+  for (TkxVisualObject* o : shown) EXPECT_TRUE(window.ShowsSomething(*o, background)) << o->ClassName() << " shows nothing in the window";
   for (TkxControl* c : std::initializer_list<TkxControl*>{memo, wrapped, tree})
     EXPECT_NE(c->StyleObject(), nullptr) << c->ClassName() << " took no style";
   EXPECT_GT(wrapped->LineCount(), 1) << "the wrapped memo wraps in its styled text area";
@@ -101,12 +83,7 @@ TEST_F(EditorsWindow, ShowsTheMemoTheColourEditorsAndTheTreeView) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(seconds));
     while (std::chrono::steady_clock::now() < until) gtk_main_iteration_do(FALSE), g_usleep(10000);
   }
-  if (const char* file = std::getenv("KX_EDITORS_SHOT")) {
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*host), nullptr, 0, 0, 0, 0, 560, 360);
-    ASSERT_NE(pb, nullptr);
-    EXPECT_TRUE(gdk_pixbuf_save(pb, file, "png", nullptr, nullptr));
-    g_object_unref(pb);
-  }
+  window.SaveShotIfAsked("KX_EDITORS_SHOT");
 }
 
 }  // namespace

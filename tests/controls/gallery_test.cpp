@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kx_controls_fixture.h"
+#include "kx_scene_window.h"
 #include "kx_custom_scene.h"
 #include "kx_shapes.h"
 #include "kx_streaming.h"
@@ -20,14 +21,6 @@ protected:
   void SetUp() override {
     StyledTest::SetUp();
     scene->SetSize(400, 400);
-  }
-  // Counts the pixels of R that differ from the transparent background.
-  int PaintedIn(const TkxRect& R) {
-    int n = 0;
-    for (int y = int(R.Top); y < int(R.Bottom); ++y)
-      for (int x = int(R.Left); x < int(R.Right); ++x)
-        if (scene->PixelAt(x, y) != 0) ++n;
-    return n;
   }
 };
 
@@ -166,14 +159,9 @@ namespace {
 // The gallery in a real window: each control's pixels differ from the window's background.
 // With KX_GALLERY_SHOT set to a file name, the window is saved there as PNG for a look.
 TEST_F(Gallery, WindowShowsTheStyledControls) {
-  auto form = CreateUnique<TForm>();
-  form->SetBounds(760, 40, 420, 340);
-  auto* host = Create<TkxScene>(form.get());
-  host->SetParent(form.get());
-  host->SetAlign(TAlign::alClient);
-  auto* root = Create<TkxBackground>(form.get());
-  root->SetBounds(0, 0, 420, 340);
-  host->AddObject(root);
+  TSceneWindow window(760, 40, 420, 340);
+  auto& form = window.Form;
+  auto* root = window.Root;
   std::vector<TkxVisualObject*> shown;
   auto add = [&](TkxVisualObject* O, float X, float Y, float W, float H) {
     O->SetParent(root);
@@ -251,30 +239,12 @@ TEST_F(Gallery, WindowShowsTheStyledControls) {
   add(status, 0, 318, 420, 22);
   form->Show();
 
-  auto pixel = [&](int X, int Y) -> guint32 {
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*host), nullptr, X, Y, 0, 0, 1, 1);
-    if (!pb) return 0xFFFFFFFF;
-    const guchar* p = gdk_pixbuf_get_pixels(pb);
-    const guint32 c = (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
-    g_object_unref(pb);
-    return c;
-  };
+  auto pixel = [&](int X, int Y) { return window.Pixel(X, Y); };
   const bool painted = kx_test::PumpUntil([&] { return pixel(12, 20) != pixel(5, 5) && pixel(5, 5) != 0xFFFFFFFF; });
   ASSERT_TRUE(painted) << "window pixels " << std::hex << pixel(12, 20) << " and " << pixel(5, 5);
   const guint32 background = pixel(5, 5);
-  for (TkxVisualObject* o : shown) {
-    const int x0 = int(o->Position()->X()), y0 = int(o->Position()->Y());
-    bool differs = false;
-    for (int y = y0; y < y0 + int(o->Height()) && !differs; y += 2)
-      for (int x = x0; x < x0 + int(o->Width()) && !differs; x += 2) differs = pixel(x, y) != background;
-    EXPECT_TRUE(differs) << o->ClassName() << " shows nothing in the window";
-  }
-  if (const char* file = std::getenv("KX_GALLERY_SHOT")) {
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*host), nullptr, 0, 0, 0, 0, 420, 340);
-    ASSERT_NE(pb, nullptr);
-    EXPECT_TRUE(gdk_pixbuf_save(pb, file, "png", nullptr, nullptr));
-    g_object_unref(pb);
-  }
+  for (TkxVisualObject* o : shown) EXPECT_TRUE(window.ShowsSomething(*o, background)) << o->ClassName() << " shows nothing in the window";
+  window.SaveShotIfAsked("KX_GALLERY_SHOT");
 }
 
 }  // namespace

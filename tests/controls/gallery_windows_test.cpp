@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kx_controls_fixture.h"
+#include "kx_scene_window.h"
 #include "kx_custom_scene.h"
 #include "kx_forms.h"
 
@@ -58,13 +59,6 @@ protected:
     StyledTest::SetUp();
     scene->SetSize(400, 400);
   }
-  int PaintedIn(const TkxRect& R) {
-    int n = 0;
-    for (int y = int(R.Top); y < int(R.Bottom); ++y)
-      for (int x = int(R.Left); x < int(R.Right); ++x)
-        if (scene->PixelAt(x, y) != 0) ++n;
-    return n;
-  }
 };
 
 TEST_F(WindowsGallery, EachControlPaintsItsStyle) {
@@ -84,14 +78,9 @@ TEST_F(WindowsGallery, EachControlPaintsItsStyle) {
 }
 
 TEST_F(WindowsGallery, WindowShowsThemTogether) {
-  auto form = CreateUnique<TForm>();
-  form->SetBounds(700, 40, 560, 420);
-  auto* host = Create<TkxScene>(form.get());
-  host->SetParent(form.get());
-  host->SetAlign(TAlign::alClient);
-  auto* root = Create<TkxBackground>(form.get());
-  root->SetBounds(0, 0, 560, 420);
-  host->AddObject(root);
+  TSceneWindow window(700, 40, 560, 420);
+  auto& form = window.Form;
+  auto* root = window.Root;
   // Laid out in columns, top to bottom.
   float x = 10, y = 10, column = 0;
   auto shown = GalleryControls([&]<typename T>(float W, float H) {
@@ -108,30 +97,12 @@ TEST_F(WindowsGallery, WindowShowsThemTogether) {
     return o;
   });
   form->Show();
-  auto pixel = [&](int X, int Y) -> guint32 {
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*host), nullptr, X, Y, 0, 0, 1, 1);
-    if (!pb) return 0xFFFFFFFF;
-    const guchar* p = gdk_pixbuf_get_pixels(pb);
-    const guint32 c = (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
-    g_object_unref(pb);
-    return c;
-  };
+  auto pixel = [&](int X, int Y) { return window.Pixel(X, Y); };
   TkxControl* first = shown.front().second;
   ASSERT_TRUE(kx_test::PumpUntil([&] { return pixel(12, 12) != pixel(555, 415) && first->StyleObject(); }));
   const guint32 background = pixel(555, 415);
-  for (auto& [name, o] : shown) {
-    const int x0 = int(o->Position()->X()), y0 = int(o->Position()->Y());
-    bool differs = false;
-    for (int py = y0; py < y0 + int(o->Height()) && !differs; py += 2)
-      for (int px = x0; px < x0 + int(o->Width()) && !differs; px += 2) differs = pixel(px, py) != background;
-    EXPECT_TRUE(differs) << name << " shows nothing in the window";
-  }
-  if (const char* file = std::getenv("KX_GALLERY_SHOT")) {
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*host), nullptr, 0, 0, 0, 0, 560, 420);
-    ASSERT_NE(pb, nullptr);
-    EXPECT_TRUE(gdk_pixbuf_save(pb, file, "png", nullptr, nullptr));
-    g_object_unref(pb);
-  }
+  for (auto& [name, o] : shown) EXPECT_TRUE(window.ShowsSomething(*o, background)) << name << " shows nothing in the window";
+  window.SaveShotIfAsked("KX_GALLERY_SHOT");
   form.reset();
   while (g_main_context_iteration(nullptr, FALSE)) {
   }

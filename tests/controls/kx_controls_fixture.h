@@ -65,6 +65,14 @@ protected:
     o->SetResourceName(Name);
     return o;
   }
+  // Counts the pixels of R in the scene's bitmap that differ from the transparent background.
+  int PaintedIn(const TkxRect& R) {
+    int n = 0;
+    for (int y = int(R.Top); y < int(R.Bottom); ++y)
+      for (int x = int(R.Left); x < int(R.Right); ++x)
+        if (scene->PixelAt(x, y) != 0) ++n;
+    return n;
+  }
   bool WithDefaultStyle = false;
   bool WithGtk = false;
 };

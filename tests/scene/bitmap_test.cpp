@@ -137,9 +137,18 @@ TEST(Bitmap, AssignCopiesSizeAndWords) {
   EXPECT_EQ(changes, 1);
 }
 
+// Puts a class reference back when the test ends, so that tests run after it in the same
+// process keep the implementations earlier tests set.
+template <typename T> struct TRestored {
+  explicit TRestored(T& Ref) : ref(Ref), old(Ref) { Ref = nullptr; }
+  ~TRestored() { ref = old; }
+  T& ref;
+  T old;
+};
+
 TEST(Bitmap, WithoutImplementationsNothingIsMadeOrLoaded) {
-  ASSERT_EQ(kx::CurrentCanvasClass, nullptr);
-  ASSERT_EQ(kx::CurrentFilterClass, nullptr);
+  TRestored canvasClass(kx::CurrentCanvasClass);
+  TRestored filterClass(kx::CurrentFilterClass);
   TkxBitmap b(2, 2);
   b.Clear(0xFF010203u);
   EXPECT_EQ(b.Canvas(), nullptr);

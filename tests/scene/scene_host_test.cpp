@@ -128,14 +128,7 @@ protected:
     return o;
   }
   // The colour of a window pixel as the X server holds it (0x00RRGGBB).
-  guint32 WindowPixel(int X, int Y) {
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, kx_test::WindowOf(*Scene), nullptr, X, Y, 0, 0, 1, 1);
-    if (!pb) return 0xFFFFFFFF;
-    const guchar* p = gdk_pixbuf_get_pixels(pb);
-    const guint32 c = (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
-    g_object_unref(pb);
-    return c;
-  }
+  guint32 WindowPixel(int X, int Y) { return kx_test::WindowPixel(*Scene, X, Y); }
   void Press(double X, double Y, guint Button = 1, guint State = 0) {
     kx_test::SendButton(GDK_BUTTON_PRESS, *Scene, X, Y, Button, State);
   }

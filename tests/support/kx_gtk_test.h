@@ -58,6 +58,26 @@ inline bool PumpUntil(const std::function<bool()>& Done) {
 // The window of a control's widget (its own GDK window).
 inline GdkWindow* WindowOf(const kx::TControl& C) { return gtk_widget_get_window(C.Handle()); }
 
+// The colour of a control's window pixel as the X server holds it (0x00RRGGBB), or 0xFFFFFFFF
+// when the pixel cannot be read.
+inline guint32 WindowPixel(const kx::TControl& C, int X, int Y) {
+  GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, WindowOf(C), nullptr, X, Y, 0, 0, 1, 1);
+  if (!pb) return 0xFFFFFFFF;
+  const guchar* p = gdk_pixbuf_get_pixels(pb);
+  const guint32 c = (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
+  g_object_unref(pb);
+  return c;
+}
+
+// Saves W x H pixels of a control's window as a PNG file.
+inline bool SaveWindowShot(const kx::TControl& C, int W, int H, const char* File) {
+  GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, WindowOf(C), nullptr, 0, 0, 0, 0, W, H);
+  if (!pb) return false;
+  const bool saved = gdk_pixbuf_save(pb, File, "png", nullptr, nullptr);
+  g_object_unref(pb);
+  return saved;
+}
+
 inline void PutEvent(GdkEvent* E) {
   gdk_event_put(E);
   gdk_event_free(E);
