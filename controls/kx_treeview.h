@@ -40,7 +40,7 @@ class TkxTreeView : public TkxControl {
 
   TNotifyEvent OnChange;
   TkxTreeViewItem* Selected() const { return selected_.Get(); }
-  void SetSelected(TkxTreeViewItem* Item);
+  virtual void SetSelected(TkxTreeViewItem* Item);
   float ItemHeight() const { return itemHeight_; }
   void SetItemHeight(float Value);
   bool HideSelectionUnfocused() const { return hideSelectionUnfocused_; }
@@ -65,7 +65,7 @@ class TkxTreeView : public TkxControl {
   TkxTreeViewSelection* Highlight() const { return highlight_; }
 
   // Places the items again for the scroll bar's value, without sizing them.
-  void ArrangeItems();
+  virtual void ArrangeItems();
 
   std::string DesignItemClassName() override { return "TkxTreeViewItem"; }
   void AddObject(TkxObject* Child) override;
