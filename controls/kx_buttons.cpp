@@ -247,31 +247,19 @@ void TkxCheckBox::SetData(const TValue& Value) { SetIsChecked(Value.AsBoolean())
 void TkxCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
   TWeakRef<TkxCheckBox> self(this);
   inherited::MouseDown(Button, Shift, X, Y);
-  if (!self || Button != TMouseButton::mbLeft) return;
-  pressedByMouse_ = true;
-  isPressed_ = true;
-  FireTrigger(this, "IsPressed");
-  if (self) FireTriggerOnEffects(this, "IsPressed");
+  if (self && Button == TMouseButton::mbLeft) press_.Begin(*this);
 }
 
 void TkxCheckBox::MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) {
   TWeakRef<TkxCheckBox> self(this);
   inherited::MouseMove(Shift, X, Y, Dx, Dy);
-  if (!self || !Shift.Contains(TShiftStateFlag::ssLeft) || !pressedByMouse_) return;
-  const bool inside = InsideLocalRect(*this, X, Y);
-  if (inside == isPressed_) return;
-  isPressed_ = inside;
-  FireTrigger(this, "IsPressed");
-  if (self) FireTriggerOnEffects(this, "IsPressed");
+  if (self) press_.Follow(*this, Shift, X, Y);
 }
 
 void TkxCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
   TWeakRef<TkxCheckBox> self(this);
   inherited::MouseUp(Button, Shift, X, Y);
-  if (!self || !pressedByMouse_) return;
-  pressedByMouse_ = false;
-  isPressed_ = false;
-  if (InsideLocalRect(*this, X, Y)) SetIsChecked(!isChecked_);
+  if (self && press_.End(*this, X, Y)) SetIsChecked(!isChecked_);
 }
 
 void TkxCheckBox::BindStyleParts() {

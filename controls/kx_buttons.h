@@ -6,6 +6,7 @@
 #include "kx_bitmap.h"
 #include "kx_modal.h"
 #include "kx_text_control.h"
+#include "kx_toggle_press.h"
 
 namespace kx {
 
@@ -85,7 +86,7 @@ class TkxCheckBox : public TkxTextControl {
   KX_CLASS(TkxCheckBox, TkxTextControl)
   void Initialize() override;
 
-  bool IsPressed() const { return isPressed_; }
+  bool IsPressed() const { return press_.IsPressed(); }
   bool IsChecked() const { return isChecked_; }
   void SetIsChecked(bool Value);
   TNotifyEvent OnChange;
@@ -98,8 +99,7 @@ class TkxCheckBox : public TkxTextControl {
   void BindStyleParts() override;
 
 private:
-  bool pressedByMouse_ = false;
-  bool isPressed_ = false;
+  TkxTogglePress press_;
   bool isChecked_ = false;
 };
 

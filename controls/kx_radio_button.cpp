@@ -64,38 +64,22 @@ TValue TkxRadioButton::GetData() { return TValue(isChecked_); }
 
 void TkxRadioButton::SetData(const TValue& Value) { SetIsChecked(Value.AsBoolean()); }
 
-void TkxRadioButton::FirePressed() {
-  TWeakRef<TkxRadioButton> self(this);
-  FireTrigger(this, "IsPressed");
-  if (self) FireTriggerOnEffects(this, "IsPressed");
-}
-
 void TkxRadioButton::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
   TWeakRef<TkxRadioButton> self(this);
   inherited::MouseDown(Button, Shift, X, Y);
-  if (!self || Button != TMouseButton::mbLeft) return;
-  pressedByMouse_ = true;
-  isPressed_ = true;
-  FirePressed();
+  if (self && Button == TMouseButton::mbLeft) press_.Begin(*this);
 }
 
 void TkxRadioButton::MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) {
   TWeakRef<TkxRadioButton> self(this);
   inherited::MouseMove(Shift, X, Y, Dx, Dy);
-  if (!self || !Shift.Contains(TShiftStateFlag::ssLeft) || !pressedByMouse_) return;
-  const bool inside = PointInRect(PointOf(X, Y), RectOf(0, 0, Width(), Height()));
-  if (inside == isPressed_) return;
-  isPressed_ = inside;
-  FirePressed();
+  if (self) press_.Follow(*this, Shift, X, Y);
 }
 
 void TkxRadioButton::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
   TWeakRef<TkxRadioButton> self(this);
   inherited::MouseUp(Button, Shift, X, Y);
-  if (!self || !pressedByMouse_) return;
-  pressedByMouse_ = false;
-  isPressed_ = false;
-  if (PointInRect(PointOf(X, Y), RectOf(0, 0, Width(), Height()))) SetIsChecked(!isChecked_);
+  if (self && press_.End(*this, X, Y)) SetIsChecked(!isChecked_);
 }
 
 void TkxRadioButton::BindStyleParts() {

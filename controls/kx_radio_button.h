@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kx_text_control.h"
+#include "kx_toggle_press.h"
 
 namespace kx {
 
@@ -12,7 +13,7 @@ class TkxRadioButton : public TkxTextControl {
   void Initialize() override;
 
   TNotifyEvent OnChange;
-  bool IsPressed() const { return isPressed_; }
+  bool IsPressed() const { return press_.IsPressed(); }
   bool IsChecked() const { return isChecked_; }
   // Checking unchecks the rest of the group; unchecking is refused while no other member of
   // the group is checked.
@@ -29,10 +30,7 @@ class TkxRadioButton : public TkxTextControl {
   void BindStyleParts() override;
 
 private:
-  void FirePressed();
-
-  bool pressedByMouse_ = false;
-  bool isPressed_ = false;
+  TkxTogglePress press_;
   bool isChecked_ = false;
   std::string groupName_;
 };
