@@ -469,129 +469,158 @@ void TkxVisualObject::ArrangeChildren() {
 void TkxVisualObject::PlaceChild(TkxVisualObject* C, TkxAlign A, TkxRect& R) {
   if (!C->visible_) return;
   const TkxRect pad = C->padding_->GetRect();
-  const float pl = pad.Left, pt = pad.Top, pr = pad.Right, pb = pad.Bottom;
-  const float w = C->width_, h = C->height_;
-  float aw = R.Right - R.Left;
-  if (aw < 0 || KeepsWidth(A)) aw = pl + w + pr;
-  float ah = R.Bottom - R.Top;
-  if (ah < 0 || KeepsHeight(A)) ah = pt + h + pb;
-  float x0 = R.Left, y0 = R.Top;
-  if (A == TkxAlign::kaVertical) x0 = C->position_->X() - pl;
-  if (A == TkxAlign::kaHorizontal) y0 = C->position_->Y() - pt;
-
-  // Fills the slot (x0, y0, aw, ah) whatever the size was; used by kaContents and kaFit.
-  auto fillSlot = [&] {
-    C->position_->SetPointSilently(PointOf(x0 + pl, y0 + pt));
-    C->width_ = aw - pl - pr;
-    C->height_ = ah - pt - pb;
-    C->RebuildMatrix();
-    C->ArrangeChildren();
-  };
-
   switch (A) {
-    case TkxAlign::kaTop:
-      R.Top += ah;
-      break;
-    case TkxAlign::kaBottom:
-      R.Bottom -= ah;
-      y0 = R.Bottom;
-      break;
-    case TkxAlign::kaLeft:
-    case TkxAlign::kaMostLeft:
-      R.Left += aw;
-      break;
-    case TkxAlign::kaRight:
-    case TkxAlign::kaMostRight:
-      R.Right -= aw;
-      x0 = R.Right;
-      break;
-    case TkxAlign::kaCenter:
-      x0 = R.Left + Trunc((aw - (pl + w + pr)) / 2);
-      aw = pl + w + pr;
-      y0 = R.Top + Trunc((ah - (pt + h + pb)) / 2);
-      ah = pt + h + pb;
-      break;
-    case TkxAlign::kaHorzCenter:
-      x0 = R.Left + Trunc((aw - (pl + w + pr)) / 2);
-      aw = pl + w + pr;
-      break;
-    case TkxAlign::kaVertCenter:
-      y0 = R.Top + Trunc((ah - (pt + h + pb)) / 2);
-      ah = pt + h + pb;
-      break;
     case TkxAlign::kaContents:
-      x0 = 0;
-      y0 = 0;
-      aw = width_;
-      ah = height_;
-      fillSlot();
+      C->FillSlot({0, 0, width_, height_}, pad);
       return;
-    case TkxAlign::kaFit: {
-      const TkxRect m = margins_->GetRect();
-      const TkxRect bounds = RectOf(m.Left, m.Top, width_ - m.Right, height_ - m.Bottom);
-      TkxRect rc = RectOf(C->position_->X() - pl, C->position_->Y() - pt, C->position_->X() + w + pr,
-                          C->position_->Y() + h + pb);
-      const float ratio = FitRect(rc, bounds);
-      // A child without size has no proportions to keep.
-      if (!(ratio > 0)) return;
-      if (ratio < 1) {
-        rc = RectOf(rc.Left / ratio, rc.Top / ratio, rc.Right / ratio, rc.Bottom / ratio);
-        CenterRect(rc, bounds);
-      }
-      x0 = rc.Left;
-      y0 = rc.Top;
-      aw = WidthOf(rc);
-      ah = HeightOf(rc);
-      fillSlot();
+    case TkxAlign::kaFit:
+      FitChild(C, pad);
       return;
-    }
     case TkxAlign::kaScale:
-      if (lastWidth_ > 0 && lastHeight_ > 0 && width_ > 0 && height_ > 0) {
-        const float fx = width_ / lastWidth_, fy = height_ / lastHeight_;
-        C->position_->SetPointSilently(PointOf(C->position_->X() * fx, C->position_->Y() * fy));
-        C->width_ *= fx;
-        C->height_ *= fy;
-        C->RebuildMatrix();
-        C->ArrangeChildren();
-      }
+      ScaleChild(C);
       return;
     case TkxAlign::kaTopRight:
-      C->position_->SetX(C->position_->X() + width_ - lastWidth_);
-      return;
     case TkxAlign::kaBottomLeft:
-      C->position_->SetY(C->position_->Y() + height_ - lastHeight_);
-      return;
     case TkxAlign::kaBottomRight:
-      C->position_->SetPoint(
-          PointOf(C->position_->X() + width_ - lastWidth_, C->position_->Y() + height_ - lastHeight_));
+      MoveChildWithCorner(C, A);
       return;
     default:
       break;
   }
+  const TkxSlot slot = TakeSlot(*C, A, pad, R);
+  C->SettleInSlot(slot, pad);
+  GiveBackUnused(*C, A, slot, pad, R);
+}
 
-  C->position_->SetPointSilently(PointOf(x0 + pl, y0 + pt));
-  if (w != aw - pl - pr || h != ah - pt - pb) {
-    C->width_ = aw - pl - pr;
-    C->height_ = ah - pt - pb;
-    C->ArrangeChildren();
+// The slot (the child's place with its padding) that a child aligned A takes from the room R;
+// the sides take theirs out of R, the centred ones keep their size.
+TkxVisualObject::TkxSlot TkxVisualObject::TakeSlot(const TkxVisualObject& C, TkxAlign A, const TkxRect& Pad,
+                                                   TkxRect& R) {
+  const float ownW = Pad.Left + C.width_ + Pad.Right;
+  const float ownH = Pad.Top + C.height_ + Pad.Bottom;
+  TkxSlot s{R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top};
+  if (s.W < 0 || KeepsWidth(A)) s.W = ownW;
+  if (s.H < 0 || KeepsHeight(A)) s.H = ownH;
+  if (A == TkxAlign::kaVertical) s.X = C.position_->X() - Pad.Left;
+  if (A == TkxAlign::kaHorizontal) s.Y = C.position_->Y() - Pad.Top;
+  switch (A) {
+    case TkxAlign::kaTop:
+      R.Top += s.H;
+      break;
+    case TkxAlign::kaBottom:
+      R.Bottom -= s.H;
+      s.Y = R.Bottom;
+      break;
+    case TkxAlign::kaLeft:
+    case TkxAlign::kaMostLeft:
+      R.Left += s.W;
+      break;
+    case TkxAlign::kaRight:
+    case TkxAlign::kaMostRight:
+      R.Right -= s.W;
+      s.X = R.Right;
+      break;
+    case TkxAlign::kaCenter:
+      s.X = R.Left + Trunc((s.W - ownW) / 2);
+      s.W = ownW;
+      s.Y = R.Top + Trunc((s.H - ownH) / 2);
+      s.H = ownH;
+      break;
+    case TkxAlign::kaHorzCenter:
+      s.X = R.Left + Trunc((s.W - ownW) / 2);
+      s.W = ownW;
+      break;
+    case TkxAlign::kaVertCenter:
+      s.Y = R.Top + Trunc((s.H - ownH) / 2);
+      s.H = ownH;
+      break;
+    default:
+      break;
   }
-  C->RebuildMatrix();
+  return s;
+}
 
-  // The child may have resized itself in its own arrangement.
-  const float dw = aw - (pl + C->width_ + pr);
-  const float dh = ah - (pt + C->height_ + pb);
-  if (dw != 0 || dh != 0) {
-    switch (A) {
-      case TkxAlign::kaTop: R.Top -= dh; break;
-      case TkxAlign::kaBottom: R.Bottom += dh; break;
-      case TkxAlign::kaLeft: R.Left -= dw; break;
-      case TkxAlign::kaRight: R.Right += dw; break;
-      case TkxAlign::kaClient:
-        R.Right += dw;
-        R.Bottom += dh;
-        break;
-      default: break;
-    }
+// Moves the object into the slot; only a change of size arranges its children again.
+void TkxVisualObject::SettleInSlot(const TkxSlot& S, const TkxRect& Pad) {
+  const float w = width_, h = height_;
+  position_->SetPointSilently(PointOf(S.X + Pad.Left, S.Y + Pad.Top));
+  if (w != S.W - Pad.Left - Pad.Right || h != S.H - Pad.Top - Pad.Bottom) {
+    width_ = S.W - Pad.Left - Pad.Right;
+    height_ = S.H - Pad.Top - Pad.Bottom;
+    ArrangeChildren();
+  }
+  RebuildMatrix();
+}
+
+// Fills the slot whatever the object's size was.
+void TkxVisualObject::FillSlot(const TkxSlot& S, const TkxRect& Pad) {
+  position_->SetPointSilently(PointOf(S.X + Pad.Left, S.Y + Pad.Top));
+  width_ = S.W - Pad.Left - Pad.Right;
+  height_ = S.H - Pad.Top - Pad.Bottom;
+  RebuildMatrix();
+  ArrangeChildren();
+}
+
+// A child that resized itself in its own arrangement hands the room it left (or took) back to R.
+void TkxVisualObject::GiveBackUnused(const TkxVisualObject& C, TkxAlign A, const TkxSlot& S, const TkxRect& Pad,
+                                     TkxRect& R) {
+  const float dw = S.W - (Pad.Left + C.width_ + Pad.Right);
+  const float dh = S.H - (Pad.Top + C.height_ + Pad.Bottom);
+  if (dw == 0 && dh == 0) return;
+  switch (A) {
+    case TkxAlign::kaTop: R.Top -= dh; break;
+    case TkxAlign::kaBottom: R.Bottom += dh; break;
+    case TkxAlign::kaLeft: R.Left -= dw; break;
+    case TkxAlign::kaRight: R.Right += dw; break;
+    case TkxAlign::kaClient:
+      R.Right += dw;
+      R.Bottom += dh;
+      break;
+    default: break;
+  }
+}
+
+// kaFit: the child's place with its padding, fitted into the margins with its proportions kept
+// and centred there when it grows; a child without size has no proportions to keep.
+void TkxVisualObject::FitChild(TkxVisualObject* C, const TkxRect& Pad) {
+  const float w = C->width_, h = C->height_;
+  const TkxRect m = margins_->GetRect();
+  const TkxRect bounds = RectOf(m.Left, m.Top, width_ - m.Right, height_ - m.Bottom);
+  TkxRect rc = RectOf(C->position_->X() - Pad.Left, C->position_->Y() - Pad.Top, C->position_->X() + w + Pad.Right,
+                      C->position_->Y() + h + Pad.Bottom);
+  const float ratio = FitRect(rc, bounds);
+  if (!(ratio > 0)) return;
+  if (ratio < 1) {
+    rc = RectOf(rc.Left / ratio, rc.Top / ratio, rc.Right / ratio, rc.Bottom / ratio);
+    CenterRect(rc, bounds);
+  }
+  C->FillSlot({rc.Left, rc.Top, WidthOf(rc), HeightOf(rc)}, Pad);
+}
+
+// kaScale: the child's place and size scale with this object's size since its last arrangement.
+void TkxVisualObject::ScaleChild(TkxVisualObject* C) {
+  if (!(lastWidth_ > 0 && lastHeight_ > 0 && width_ > 0 && height_ > 0)) return;
+  const float fx = width_ / lastWidth_, fy = height_ / lastHeight_;
+  C->position_->SetPointSilently(PointOf(C->position_->X() * fx, C->position_->Y() * fy));
+  C->width_ *= fx;
+  C->height_ *= fy;
+  C->RebuildMatrix();
+  C->ArrangeChildren();
+}
+
+// The corner aligns keep the child's distance to that corner as this object resizes.
+void TkxVisualObject::MoveChildWithCorner(TkxVisualObject* C, TkxAlign A) {
+  switch (A) {
+    case TkxAlign::kaTopRight:
+      C->position_->SetX(C->position_->X() + width_ - lastWidth_);
+      break;
+    case TkxAlign::kaBottomLeft:
+      C->position_->SetY(C->position_->Y() + height_ - lastHeight_);
+      break;
+    default:
+      C->position_->SetPoint(
+          PointOf(C->position_->X() + width_ - lastWidth_, C->position_->Y() + height_ - lastHeight_));
+      break;
   }
 }
 

@@ -230,7 +230,18 @@ private:
   // The bounds in scene pixels of a local rect's four corners.
   TkxRect AbsoluteBoundsOf(const TkxRect& R);
   void AfterSizeChange();
+  // A child's place in its parent's arrangement, its padding included.
+  struct TkxSlot {
+    float X, Y, W, H;
+  };
   void PlaceChild(TkxVisualObject* C, TkxAlign A, TkxRect& R);
+  static TkxSlot TakeSlot(const TkxVisualObject& C, TkxAlign A, const TkxRect& Pad, TkxRect& R);
+  void SettleInSlot(const TkxSlot& S, const TkxRect& Pad);
+  void FillSlot(const TkxSlot& S, const TkxRect& Pad);
+  static void GiveBackUnused(const TkxVisualObject& C, TkxAlign A, const TkxSlot& S, const TkxRect& Pad, TkxRect& R);
+  void FitChild(TkxVisualObject* C, const TkxRect& Pad);
+  void ScaleChild(TkxVisualObject* C);
+  void MoveChildWithCorner(TkxVisualObject* C, TkxAlign A);
   void MarkEnabledStale();
   TkxVisualObject* FindHit(const TkxPoint& P, const TkxDragObject* Data);
   void FireState(const std::string& Trigger);

@@ -127,72 +127,84 @@ void TkxSelection::MoveFrame(float X, float Y) {
 void TkxSelection::DragGrip(int Grip, float X, float Y) {
   TkxVisualObject* parent = Parent() ? Parent()->AsVisual() : nullptr;
   const TkxPoint p = PointInParent(*this, X, Y, parentBounds_ && parent);
+  RequestRepaint();
+  MoveGripTo(Grip, p);
+  if (proportional_) SquareAboutOppositeCorner(Grip);
+  if (Width() < float(minSize_)) SetWidth(float(minSize_));
+  if (Height() < float(minSize_)) SetHeight(float(minSize_));
+  OnTrack(this);
+  RequestRepaint();
+}
+
+// Resizes the frame so that the grip's corner follows the pointer P (in the parent's
+// coordinates, taken from where the press fell inside the grip); the opposite corner stays.
+void TkxSelection::MoveGripTo(int Grip, const TkxPoint& P) {
+  TkxVisualObject* parent = Parent() ? Parent()->AsVisual() : nullptr;
   const TkxPoint d = downPos_;
   // A displacement in the parent's coordinates, seen in the frame's own.
   auto own = [&](TkxPoint D) {
     if (!parent) return D;
     return AbsoluteToLocalDirection(parent->LocalToAbsoluteDirection(D));
   };
-  auto half = [&] { return float(Round((Height() + Width()) / 2)); };
-  RequestRepaint();
   const TkxPoint pos = Position()->GetPoint();
   switch (Grip) {
     case gTopLeft: {
-      const TkxPoint D = own(PointOf(pos.X - (d.X + p.X), pos.Y - (d.Y + p.Y)));
+      const TkxPoint D = own(PointOf(pos.X - (d.X + P.X), pos.Y - (d.Y + P.Y)));
       SetWidth(Width() + D.X);
       SetHeight(Height() + D.Y);
-      Position()->SetPoint(PointOf(d.X + p.X, d.Y + p.Y));
-      if (proportional_) {
-        const float s = half();
-        const TkxPoint now = Position()->GetPoint();
-        Position()->SetPoint(PointOf(Width() + now.X - s, Height() + now.Y - s));
-        SetWidth(s);
-        SetHeight(s);
-      }
+      Position()->SetPoint(PointOf(d.X + P.X, d.Y + P.Y));
       break;
     }
     case gTopRight: {
-      const TkxPoint D = own(PointOf(p.X - pos.X, pos.Y - (d.Y + p.Y)));
+      const TkxPoint D = own(PointOf(P.X - pos.X, pos.Y - (d.Y + P.Y)));
       SetWidth(D.X);
       SetHeight(Height() + D.Y);
-      Position()->SetY(d.Y + p.Y);
-      if (proportional_) {
-        const float s = half();
-        SetWidth(s);
-        Position()->SetY(Height() + Position()->Y() - Width());
-        SetHeight(Width());
-      }
+      Position()->SetY(d.Y + P.Y);
       break;
     }
     case gBottomRight: {
-      const TkxPoint D = own(PointOf(p.X - pos.X, p.Y - pos.Y));
+      const TkxPoint D = own(PointOf(P.X - pos.X, P.Y - pos.Y));
       SetWidth(D.X);
       SetHeight(D.Y);
-      if (proportional_) {
-        const float s = half();
-        SetWidth(s);
-        SetHeight(Width());
-      }
       break;
     }
     default: {
-      const TkxPoint D = own(PointOf(pos.X - (d.X + p.X), p.Y - pos.Y));
+      const TkxPoint D = own(PointOf(pos.X - (d.X + P.X), P.Y - pos.Y));
       SetWidth(Width() + D.X);
-      Position()->SetX(d.X + p.X);
+      Position()->SetX(d.X + P.X);
       SetHeight(D.Y);
-      if (proportional_) {
-        const float s = half();
-        SetHeight(s);
-        Position()->SetX(Width() + Position()->X() - Height());
-        SetWidth(Height());
-      }
       break;
     }
   }
-  if (Width() < float(minSize_)) SetWidth(float(minSize_));
-  if (Height() < float(minSize_)) SetHeight(float(minSize_));
-  OnTrack(this);
-  RequestRepaint();
+}
+
+// Makes the frame a square whose side is the mean of its two sides, keeping the corner opposite
+// the grip where it is.
+void TkxSelection::SquareAboutOppositeCorner(int Grip) {
+  const float side = float(Round((Height() + Width()) / 2));
+  switch (Grip) {
+    case gTopLeft: {
+      const TkxPoint now = Position()->GetPoint();
+      Position()->SetPoint(PointOf(Width() + now.X - side, Height() + now.Y - side));
+      SetWidth(side);
+      SetHeight(side);
+      break;
+    }
+    case gTopRight:
+      SetWidth(side);
+      Position()->SetY(Height() + Position()->Y() - Width());
+      SetHeight(Width());
+      break;
+    case gBottomRight:
+      SetWidth(side);
+      SetHeight(Width());
+      break;
+    default:
+      SetHeight(side);
+      Position()->SetX(Width() + Position()->X() - Height());
+      SetWidth(Height());
+      break;
+  }
 }
 
 void TkxSelection::MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) {

@@ -37,6 +37,8 @@ private:
   bool InGrip(int Grip, const TkxPoint& P) const;
   void MoveFrame(float X, float Y);
   void DragGrip(int Grip, float X, float Y);
+  void MoveGripTo(int Grip, const TkxPoint& P);
+  void SquareAboutOppositeCorner(int Grip);
 
   float gripSize_ = 3;
   bool parentBounds_ = true;
