@@ -19,7 +19,7 @@ KX_IMPLEMENT_CLASS(TkxTreeView) {
   b.Property("HideSelectionUnfocused", &TkxTreeView::HideSelectionUnfocused, &TkxTreeView::SetHideSelectionUnfocused)
       .Default(true);
   b.Property("VScrollBarWidth", &TkxTreeView::VScrollBarWidth, &TkxTreeView::SetVScrollBarWidth);
-  b.Property("OnChange", &TkxTreeView::OnChange);
+  b.Property("OnChange", &TkxTreeView::OnChange, &TkxTreeView::OnChange);
 }
 
 namespace {

@@ -1,0 +1,386 @@
+// The style designer. The edited tree belongs to the design scene (read without an owner, freed
+// as its root) and reaches the resources component only when the user applies. Tree items and
+// the objects they stand for are linked weakly both ways: the window asks to be told when an
+// edited object goes, from whatever place, and drops its item then.
+#include "kx_dsgn_styles.h"
+
+#include <algorithm>
+
+#include "kx_application.h"
+#include "kx_class_builder.h"
+#include "kx_files.h"
+#include "kx_keys.h"
+#include "kx_numtext.h"
+#include "kx_resources.h"
+#include "kx_streaming.h"
+#include "kx_streams.h"
+
+namespace kx {
+
+void RegisterStyleDesignerForm();
+
+KX_IMPLEMENT_CLASS(TkxStyleDesigner) {
+  b.Field("kxScene1", &TkxStyleDesigner::kxScene1);
+  b.Field("Root1", &TkxStyleDesigner::Root1);
+  b.Field("Expander1", &TkxStyleDesigner::Expander1);
+  b.Field("ObjectsTree", &TkxStyleDesigner::ObjectsTree);
+  b.Field("kxScene2", &TkxStyleDesigner::kxScene2);
+  b.Field("Root2", &TkxStyleDesigner::Root2);
+  b.Field("Expander2", &TkxStyleDesigner::Expander2);
+  b.Field("Inspector", &TkxStyleDesigner::Inspector);
+  b.Field("DesignScene", &TkxStyleDesigner::DesignScene);
+  b.Field("kxScene3", &TkxStyleDesigner::kxScene3);
+  b.Field("Root4", &TkxStyleDesigner::Root4);
+  b.Field("OpenDialog1", &TkxStyleDesigner::OpenDialog1);
+  b.Field("SaveDialog1", &TkxStyleDesigner::SaveDialog1);
+  b.Field("Button1", &TkxStyleDesigner::Button1);
+  b.Field("Button2", &TkxStyleDesigner::Button2);
+  b.Field("Button3", &TkxStyleDesigner::Button3);
+  b.Field("btnClear", &TkxStyleDesigner::btnClear);
+  b.Field("btnLoadDefault", &TkxStyleDesigner::btnLoadDefault);
+  b.Field("btnBack", &TkxStyleDesigner::btnBack);
+  b.Field("rectBack", &TkxStyleDesigner::rectBack);
+  b.Method("FormCreate", &TkxStyleDesigner::FormCreate);
+  b.Method("Button1Click", &TkxStyleDesigner::Button1Click);
+  b.Method("Button2Click", &TkxStyleDesigner::Button2Click);
+  b.Method("Button3Click", &TkxStyleDesigner::Button3Click);
+  b.Method("btnClearClick", &TkxStyleDesigner::btnClearClick);
+  b.Method("btnLoadDefaultClick", &TkxStyleDesigner::btnLoadDefaultClick);
+  b.Method("btnBackClick", &TkxStyleDesigner::btnBackClick);
+  b.Method("ObjectsTreeChange", &TkxStyleDesigner::ObjectsTreeChange);
+  b.Method("ObjectsTreeKeyDown", &TkxStyleDesigner::ObjectsTreeKeyDown);
+}
+
+namespace {
+
+constexpr const char* kStyleFilter = "Kaxel style|*.kxstyle";
+// A style text file larger than this is refused before it is read.
+constexpr std::size_t kMaxStyleFileBytes = 64u << 20;
+
+TWeakRef<TkxStyleDesigner>& OpenWindow() {
+  static TWeakRef<TkxStyleDesigner> window;
+  return window;
+}
+
+std::string LinesText(const TStringList& Lines) {
+  std::string text;
+  for (int i = 0; i < Lines.Count(); ++i) {
+    text += Lines.Get(i);
+    text += '\n';
+  }
+  return text;
+}
+
+// The styles of a root: its stored children (a control root also holds its own style clone).
+std::vector<TkxObject*> StylesOf(TkxObject* Root) {
+  std::vector<TkxObject*> styles;
+  for (int i = 0; i < Root->ChildCount(); ++i)
+    if (Root->ChildAt(i)->Stored()) styles.push_back(Root->ChildAt(i));
+  return styles;
+}
+
+void ShowError(const std::string& Message) {
+  try {
+    throw Exception(Message);
+  } catch (...) {
+    Application().HandleException(std::current_exception());
+  }
+}
+
+}  // namespace
+
+TkxStyleDesigner* OpenStyleDesigner() { return OpenWindow().Get(); }
+
+// ---- the edited tree
+
+TkxObject* TkxStyleDesigner::EditedRoot() const { return DesignScene ? DesignScene->GetRoot() : nullptr; }
+
+TkxTreeViewItem* TkxStyleDesigner::ItemOf(const TkxObject* Obj) const {
+  if (!Obj) return nullptr;
+  for (const TLink& link : links_)
+    if (link.Object == Obj) return link.Item.Get();
+  return nullptr;
+}
+
+TkxObject* TkxStyleDesigner::ObjectOf(const TkxTreeViewItem* Item) const {
+  if (!Item) return nullptr;
+  for (const TLink& link : links_)
+    if (link.Item.Get() == Item) return link.Object;
+  return nullptr;
+}
+
+TkxObject* TkxStyleDesigner::StyleOf(TkxObject* Obj) const {
+  TkxObject* root = EditedRoot();
+  if (!root) return nullptr;
+  for (TkxObject* o = Obj; o; o = o->Parent())
+    if (o->Parent() == root) return o;
+  return nullptr;
+}
+
+void TkxStyleDesigner::Unlink(TkxObject* Obj) {
+  Obj->RemoveFreeNotification(this);
+  links_.erase(std::remove_if(links_.begin(), links_.end(), [Obj](const TLink& L) { return L.Object == Obj; }),
+               links_.end());
+}
+
+void TkxStyleDesigner::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove || links_.empty()) return;
+  auto* obj = dynamic_cast<TkxObject*>(AComponent);
+  if (!obj) return;
+  const auto it = std::find_if(links_.begin(), links_.end(), [obj](const TLink& L) { return L.Object == obj; });
+  if (it == links_.end()) return;
+  // An edited object went (the Delete key, the design menu): its item goes with it.
+  TkxTreeViewItem* item = it->Item.Get();
+  links_.erase(it);
+  if (IsDestroying() || !item) return;
+  item->Free();
+  if (ObjectsTree && !ObjectsTree->IsDestroying()) ObjectsTree->ArrangeChildren();
+}
+
+void TkxStyleDesigner::ClearSelections() {
+  if (Inspector) Inspector->SetSelectedObject(nullptr);
+  if (DesignScene) DesignScene->SetDesignSelection(nullptr);
+  if (ObjectsTree) ObjectsTree->SetSelected(nullptr);
+}
+
+void TkxStyleDesigner::ClearObjectsTree() {
+  for (const TLink& link : links_) link.Object->RemoveFreeNotification(this);
+  links_.clear();
+  if (ObjectsTree) ObjectsTree->Clear();
+}
+
+void TkxStyleDesigner::ReplaceRoot(TkxObject* NewRoot) {
+  TOwnedPtr<TkxObject> fresh(NewRoot);
+  ClearObjectsTree();
+  if (TkxObject* old = EditedRoot()) old->Free();
+  if (!fresh) {
+    // Nothing parsed: the scene stays usable without a root, and the tree lists nothing.
+    btnBack->SetVisible(false);
+    return;
+  }
+  TkxObject* root = fresh.release();
+  DesignScene->AddObject(root);
+  for (TkxObject* style : StylesOf(root))
+    if (TkxVisualObject* v = style->AsVisual()) v->SetLocked(false);
+  if (const std::vector<TkxObject*> styles = StylesOf(root); !styles.empty())
+    if (TkxDesigner* d = ActiveDesigner()) d->SelectInDesigner(nullptr, styles.front(), {});
+  FillObjectsTree();
+  DesignScene->AlignRootObject();
+  if (auto* background = dynamic_cast<TkxBackground*>(root)) {
+    btnBack->SetVisible(true);
+    rectBack->SetFill(background->Fill());
+  } else {
+    btnBack->SetVisible(false);
+  }
+}
+
+void TkxStyleDesigner::LoadStyleText(const TStringList& Lines) {
+  ClearSelections();
+  const std::string text = LinesText(Lines);
+  if (text.empty()) return;
+  TStringStream stream(text);
+  ReplaceRoot(ReadObjectTree(nullptr, stream));
+}
+
+void TkxStyleDesigner::SaveStyleText(TStringList& Lines) {
+  TkxObject* root = EditedRoot();
+  if (!root) return;
+  // Every style is written hidden, as a load shows it, so that the text does not depend on
+  // which style happens to be shown.
+  std::vector<TkxVisualObject*> shown;
+  for (TkxObject* style : StylesOf(root))
+    if (TkxVisualObject* v = style->AsVisual()) {
+      v->SetLocked(false);
+      if (!v->DesignHide()) shown.push_back(v);
+    }
+  struct TShowAgain {
+    std::vector<TkxVisualObject*>& Shown;
+    ~TShowAgain() {
+      for (TkxVisualObject* v : Shown) v->SetDesignHide(false);
+    }
+  } showAgain{shown};
+  for (TkxVisualObject* v : shown) v->SetDesignHide(true);
+  TStringStream stream;
+  WriteObjectTree(root, stream);
+  Lines.SetText(stream.DataString());
+}
+
+void TkxStyleDesigner::AddToTree(TkxObject* Obj, TkxTreeViewItem* ParentItem, TkxObject* Root) {
+  TkxTreeViewItem* item = nullptr;
+  if (Obj == Root) {
+    Obj->ObjectTag = nullptr;
+  } else {
+    const std::string text = Obj->ResourceName().empty() ? Obj->ClassName() : Obj->ResourceName() + ": " + Obj->ClassName();
+    item = Create<TkxTreeViewItem>(this);
+    item->SetText(Utf8ToUtf16(text));
+    item->SetParent(ParentItem ? static_cast<TkxObject*>(ParentItem) : ObjectsTree);
+    links_.push_back(TLink{item, Obj});
+    Obj->FreeNotification(this);
+    if (TkxVisualObject* style = Obj->AsVisual(); style && Obj->Parent() == Root) {
+      style->SetDesignHide(true);
+      style->SetBounds(float(Trunc((float(DesignScene->Width()) - style->Width()) / 2)),
+                       float(Trunc((float(DesignScene->Height()) - style->Height()) / 2)), style->Width(),
+                       style->Height());
+    }
+  }
+  for (int i = 0; i < Obj->ChildCount(); ++i) {
+    TkxObject* child = Obj->ChildAt(i);
+    // A control's style clone is not part of the edited text.
+    if (child->Stored()) AddToTree(child, item, Root);
+  }
+}
+
+void TkxStyleDesigner::FillObjectsTree() {
+  ClearObjectsTree();
+  TkxObject* root = EditedRoot();
+  if (!root) return;
+  ObjectsTree->BeginUpdate();
+  AddToTree(root, nullptr, root);
+  ObjectsTree->EndUpdate();
+  DesignScene->QueueUpdateRect(RectOf(0, 0, 1000, 1000));
+}
+
+// ---- handlers
+
+void TkxStyleDesigner::FormCreate(TObject*) {
+  OpenDialog1->Filter = kStyleFilter;
+  SaveDialog1->Filter = kStyleFilter;
+}
+
+void TkxStyleDesigner::ObjectsTreeChange(TObject*) {
+  TkxObject* chosen = ObjectOf(ObjectsTree->Selected());
+  if (!chosen) return;
+  TkxObject* root = EditedRoot();
+  TkxObject* previous = StyleOf(dynamic_cast<TkxObject*>(Inspector->SelectedObject()));
+  TkxObject* current = StyleOf(chosen);
+  if (current && current->IsVisual()) {
+    if (previous && previous != current && previous != root)
+      if (TkxVisualObject* v = previous->AsVisual()) v->SetDesignHide(true);
+    current->AsVisual()->SetDesignHide(false);
+  } else if (root && root->IsVisual()) {
+    // A style that shows nothing (a brush object): the root itself is shown.
+    root->AsVisual()->SetDesignHide(false);
+  }
+  TWeakRef<TkxObject> alive(chosen);
+  Inspector->SetSelectedObject(chosen);
+  if (alive && chosen->IsVisual()) DesignScene->SetDesignSelection(chosen);
+}
+
+void TkxStyleDesigner::ObjectsTreeKeyDown(std::uint16_t& Key, char16_t&, TShiftState) {
+  if (Key != VK_DELETE) return;
+  Key = 0;
+  TkxTreeViewItem* item = ObjectsTree->Selected();
+  TkxObject* obj = ObjectOf(item);
+  if (!obj) return;
+  if (TkxObject* parent = obj->Parent()) {
+    Inspector->SetSelectedObject(parent);
+    if (TkxTreeViewItem* parentItem = ItemOf(parent)) ObjectsTree->SetSelected(parentItem);
+  }
+  // The item and its sub-items, then the object and its subtree; their links go with them.
+  std::vector<TkxObject*> subtree;
+  obj->AddSubtreeToList(subtree);
+  for (TkxObject* o : subtree) Unlink(o);
+  if (item) item->Free();
+  obj->Free();
+  ObjectsTree->ArrangeChildren();
+}
+
+void TkxStyleDesigner::Button1Click(TObject*) {
+  if (!OpenDialog1->Execute()) return;
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(OpenDialog1->FileName, kMaxStyleFileBytes);
+  if (!bytes) {
+    ShowError("Cannot open the style file " + OpenDialog1->FileName + ".");
+    return;
+  }
+  TStringList lines;
+  lines.SetText(std::string(bytes->begin(), bytes->end()));
+  LoadStyleText(lines);
+}
+
+void TkxStyleDesigner::Button2Click(TObject*) {
+  if (!EditedRoot()) {
+    ShowError("There is no style to save.");
+    return;
+  }
+  if (!SaveDialog1->Execute()) return;
+  TStringList lines;
+  SaveStyleText(lines);
+  const std::string text = LinesText(lines);
+  try {
+    WriteFileAtomically(SaveDialog1->FileName, text.data(), text.size());
+  } catch (...) {
+    Application().HandleException(std::current_exception());
+  }
+}
+
+void TkxStyleDesigner::Button3Click(TObject*) { SetModalResult(mrOk); }
+
+void TkxStyleDesigner::btnClearClick(TObject*) {
+  ClearSelections();
+  ClearObjectsTree();
+  if (TkxObject* root = EditedRoot()) root->DeleteChildren();
+  FillObjectsTree();
+}
+
+void TkxStyleDesigner::btnLoadDefaultClick(TObject*) {
+  if (!DefaultStyleRoot()) return;
+  ClearSelections();
+  TResourceData found;
+  if (!FindResource("default", "KXSTYLE", found)) return;
+  TResourceStream stream("default", "KXSTYLE");
+  ReplaceRoot(ReadObjectTree(nullptr, stream));
+}
+
+void TkxStyleDesigner::btnBackClick(TObject*) {}
+
+// ---- the design hook
+
+void TkxStyleIDEDesigner::SelectInDesigner(TComponent*, TkxObject* Obj, const std::vector<TkxObject*>&) {
+  TkxStyleDesigner* window = OpenStyleDesigner();
+  if (!window || !Obj || Obj == window->EditedRoot()) return;
+  window->Inspector->SetSelectedObject(Obj);
+  if (TkxTreeViewItem* item = window->ItemOf(Obj)) window->ObjectsTree->SetSelected(item);
+}
+
+void TkxStyleIDEDesigner::NotifyModified(TComponent*) {}
+
+std::string TkxStyleIDEDesigner::MakeUniqueName(TComponent*, const std::string&) {
+  // The scene has just added the new object: it is listed at once, and stays unnamed.
+  if (TkxStyleDesigner* window = OpenStyleDesigner()) window->FillObjectsTree();
+  return {};
+}
+
+bool TkxStyleIDEDesigner::IsDesignSelected(TComponent*, TkxObject*) { return false; }
+
+// ---- opening
+
+void EditResources(TkxResources* Resources) {
+  if (!Resources) return;
+  // The hook stands before the window exists, so that its scenes register with it, and goes
+  // after the window.
+  TkxStyleIDEDesigner hook;
+  TkxDesignerScope scope(&hook);
+  TOwnedPtr<TkxStyleDesigner> window = CreateUnique<TkxStyleDesigner>();
+  OpenWindow() = window.get();
+  window->DesignScene->SetDesignTime(true);
+  if (TkxObject* root = window->EditedRoot()) root->DeleteChildren();
+  Resources->UpdateResourceText();
+  window->LoadStyleText(*Resources->Resource());
+  window->FillObjectsTree();
+  window->ObjectsTree->CollapseAll();
+  if (window->ShowModal() == mrOk) {
+    TStringList lines;
+    window->SaveStyleText(lines);
+    if (window->EditedRoot()) Resources->SetResource(&lines);
+  }
+  OpenWindow().Reset();
+}
+
+void RegisterStyleDesignerClasses() {
+  RegisterInspectorClasses();
+  RegisterClasses<TkxStyleDesigner>();
+  RegisterStyleDesignerForm();
+}
+
+}  // namespace kx

@@ -1,0 +1,371 @@
+// The style designer, driven inside EditResources the way a user meets it: one style shown at a
+// time, the design hook linking the scene, the tree and the inspector, deleting and inserting
+// objects, saving and loading style files, Apply and Cancel.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../controls/kx_controls_fixture.h"
+#include "kx_dialog_hook.h"
+#include "kx_dsgn_styles.h"
+#include "kx_files.h"
+#include "kx_temp_folder.h"
+
+namespace kx::test {
+namespace {
+
+// A root holding three styles and a named brush.
+constexpr const char* kThreeStyles = R"(object TkxBackground
+  Width = 400
+  Height = 300
+  Fill.Color = '#FF202020'
+  object TkxLayout
+    Width = 100
+    Height = 40
+    ResourceName = 'first'
+    Locked = True
+    object TkxRectangle
+      ResourceName = 'background'
+    end
+  end
+  object TkxLayout
+    Width = 120
+    Height = 60
+    ResourceName = 'second'
+    Locked = True
+    object TkxRectangle
+      ResourceName = 'background'
+      Fill.Color = '#FF0000FF'
+      object TkxText
+        ResourceName = 'text'
+      end
+    end
+  end
+  object TkxLayout
+    Width = 80
+    Height = 20
+    ResourceName = 'third'
+    object TkxEllipse
+    end
+  end
+  object TkxBrushObject
+    ResourceName = 'accent'
+  end
+end
+)";
+
+class StyleDesignerTest : public StyledTest {
+protected:
+  void SetUp() override {
+    StyledTest::SetUp();
+    static const bool registered = [] {
+      RegisterPlatformClasses();
+      RegisterStyleDesignerClasses();
+      return true;
+    }();
+    (void)registered;
+    resources = Create<TkxResources>(scene);
+    resources->Resource()->SetText(kThreeStyles);
+  }
+
+  // Runs Body with the open window from inside EditResources; the window is cancelled
+  // afterwards unless Body closed it.
+  void Edit(const std::function<void(TkxStyleDesigner&)>& Body) {
+    bool ran = false;
+    Application().QueueIdle([&] {
+      TkxStyleDesigner* w = OpenStyleDesigner();
+      ASSERT_NE(w, nullptr);
+      ran = true;
+      Body(*w);
+      if (OpenStyleDesigner() && w->ModalResult() == mrNone) w->SetModalResult(mrCancel);
+    });
+    EditResources(resources);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(OpenStyleDesigner(), nullptr);
+  }
+
+  // The Index-th style of the edited root (a background root also holds its own style clone).
+  static TkxObject* Style(TkxStyleDesigner& W, int Index) {
+    TkxObject* root = W.EditedRoot();
+    for (int i = 0; i < root->ChildCount(); ++i)
+      if (root->ChildAt(i)->Stored() && Index-- == 0) return root->ChildAt(i);
+    return nullptr;
+  }
+  static std::string ResourceText(const TkxResources* R) {
+    std::string text;
+    for (int i = 0; i < R->Resource()->Count(); ++i) text += R->Resource()->Get(i) + "\n";
+    return text;
+  }
+  static std::string SavedText(TkxStyleDesigner& W) {
+    TStringList lines;
+    W.SaveStyleText(lines);
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i) text += lines.Get(i) + "\n";
+    return text;
+  }
+
+  TkxResources* resources = nullptr;
+  TDialogTestHook dialogs;
+};
+
+TEST_F(StyleDesignerTest, OneStyleIsShownAtATime) {
+  Edit([](TkxStyleDesigner& w) {
+    TkxTreeView* tree = w.ObjectsTree;
+    ASSERT_EQ(tree->Count(), 4) << "each child of the root is a top-level item";
+    EXPECT_EQ(tree->ItemAt(0)->Text(), u"first: TkxLayout");
+    EXPECT_EQ(tree->ItemAt(3)->Text(), u"accent: TkxBrushObject");
+    EXPECT_EQ(w.ItemOf(w.EditedRoot()), nullptr) << "the root has no item";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Style(w, i)->AsVisual()->DesignHide()) << i;
+    EXPECT_EQ(ActiveDesigner()->MakeUniqueName(nullptr, "TkxRectangle"), "");
+
+    // An object inside the second style: only that style shows, centred, the object selected.
+    TkxObject* text = Style(w, 1)->ChildAt(0)->ChildAt(0);
+    ASSERT_NE(w.ItemOf(text), nullptr);
+    tree->SetSelected(w.ItemOf(text));
+    auto* second = Style(w, 1)->AsVisual();
+    EXPECT_FALSE(second->DesignHide());
+    EXPECT_TRUE(Style(w, 0)->AsVisual()->DesignHide());
+    EXPECT_EQ(second->Position()->X(), float(Trunc((float(w.DesignScene->Width()) - 120) / 2)));
+    EXPECT_EQ(second->Position()->Y(), float(Trunc((float(w.DesignScene->Height()) - 60) / 2)));
+    EXPECT_EQ(w.Inspector->SelectedObject(), text);
+    EXPECT_EQ(w.DesignScene->GetSelected(), text);
+
+    // The third hides the second again.
+    tree->SetSelected(w.ItemOf(Style(w, 2)));
+    EXPECT_TRUE(second->DesignHide());
+    EXPECT_FALSE(Style(w, 2)->AsVisual()->DesignHide());
+
+    // A brush object is inspected like any other object and hides no style.
+    tree->SetSelected(tree->ItemAt(3));
+    EXPECT_EQ(w.Inspector->SelectedObject(), Style(w, 3));
+    EXPECT_FALSE(Style(w, 2)->AsVisual()->DesignHide());
+  });
+}
+
+TEST_F(StyleDesignerTest, TheHookSelectsInTreeAndInspector) {
+  Edit([](TkxStyleDesigner& w) {
+    TkxObject* rect = Style(w, 1)->ChildAt(0);
+    // What a click on the object in the design scene asks of the hook.
+    ActiveDesigner()->SelectInDesigner(&w, rect, {});
+    EXPECT_EQ(w.ObjectsTree->Selected(), w.ItemOf(rect));
+    EXPECT_EQ(w.Inspector->SelectedObject(), rect);
+    EXPECT_FALSE(Style(w, 1)->AsVisual()->DesignHide());
+    // The root is never chosen.
+    ActiveDesigner()->SelectInDesigner(&w, w.EditedRoot(), {});
+    EXPECT_EQ(w.Inspector->SelectedObject(), rect);
+  });
+  EXPECT_EQ(ActiveDesigner(), nullptr) << "the hook that stood before is back";
+}
+
+TEST_F(StyleDesignerTest, DeletingAnObjectDropsItsItem) {
+  Edit([](TkxStyleDesigner& w) {
+    TkxTreeView* tree = w.ObjectsTree;
+    auto press = [&](std::uint16_t Key) {
+      char16_t ch = 0;
+      w.ObjectsTreeKeyDown(Key, ch, {});
+      return Key;
+    };
+    // A nested object: its parent is chosen in its place.
+    TkxObject* rect = Style(w, 1)->ChildAt(0);
+    TWeakRef<TkxObject> text(rect->ChildAt(0));
+    tree->SetSelected(w.ItemOf(text.Get()));
+    EXPECT_EQ(press(VK_DELETE), 0) << "the key is consumed";
+    EXPECT_EQ(text.Get(), nullptr);
+    EXPECT_EQ(tree->Selected(), w.ItemOf(rect));
+    EXPECT_EQ(w.Inspector->SelectedObject(), rect);
+    EXPECT_EQ(w.ItemOf(rect)->Content()->ChildCount(), 0);
+
+    // A top-level style: the inspector shows the root and the tree keeps no selection.
+    TWeakRef<TkxObject> first(Style(w, 0));
+    tree->SetSelected(w.ItemOf(first.Get()));
+    EXPECT_EQ(press(VK_UP), VK_UP) << "other keys pass";
+    press(VK_DELETE);
+    EXPECT_EQ(first.Get(), nullptr);
+    EXPECT_EQ(tree->Count(), 3);
+    EXPECT_EQ(tree->Selected(), nullptr);
+    EXPECT_EQ(w.Inspector->SelectedObject(), w.EditedRoot());
+    EXPECT_EQ(press(VK_DELETE), 0) << "consumed with nothing to delete too";
+
+    // Freed from elsewhere (the design menu's delete): the item goes, and so does the
+    // inspector's view of it.
+    TkxObject* third = Style(w, 1);
+    tree->SetSelected(w.ItemOf(third));
+    ASSERT_EQ(w.Inspector->SelectedObject(), third);
+    third->Free();
+    EXPECT_EQ(tree->Count(), 2);
+    EXPECT_EQ(tree->Selected(), nullptr);
+    EXPECT_EQ(w.Inspector->SelectedObject(), nullptr);
+    EXPECT_EQ(w.Inspector->Count(), 0);
+  });
+}
+
+TEST_F(StyleDesignerTest, InsertedObjectIsListedAndChosen) {
+  Edit([](TkxStyleDesigner& w) {
+    TkxObject* second = Style(w, 1);
+    w.ObjectsTree->SetSelected(w.ItemOf(second));
+    ASSERT_EQ(w.DesignScene->GetSelected(), second);
+    w.DesignScene->InsertObjectOfClass("TkxEllipse");
+    ASSERT_EQ(second->ChildCount(), 2);
+    TkxObject* added = second->ChildAt(1);
+    ASSERT_TRUE(dynamic_cast<TkxEllipse*>(added));
+    EXPECT_EQ(added->Name(), "") << "inserted objects stay unnamed";
+    TkxTreeViewItem* item = w.ItemOf(added);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Text(), u"TkxEllipse");
+    EXPECT_EQ(item->ParentItem(), w.ItemOf(second));
+    EXPECT_EQ(w.ObjectsTree->Selected(), item);
+    EXPECT_EQ(w.Inspector->SelectedObject(), added);
+  });
+}
+
+TEST_F(StyleDesignerTest, SaveAndLoadGiveTheSameText) {
+  TempFolder folder;
+  const std::string file = folder.Path() + "/styles.kxstyle";
+  Edit([&](TkxStyleDesigner& w) {
+    // Edited through the inspector, saved, loaded again.
+    TkxObject* rect = Style(w, 1)->ChildAt(0);
+    w.ObjectsTree->SetSelected(w.ItemOf(rect));
+    w.Inspector->RowByPath("Fill")->SetIsExpanded(true);
+    w.Inspector->SetSelected(w.Inspector->RowByPath("Fill.Color"));
+    w.Inspector->TextEditor()->SetText(u"#FF00FF00");
+    w.Inspector->TextEditor()->Change();
+    const std::string saved = SavedText(w);
+    EXPECT_NE(saved.find("#FF00FF00"), std::string::npos);
+
+    dialogs.AnswerFile(file);
+    w.Button2Click(nullptr);
+    ASSERT_EQ(dialogs.Requests.back().Filter, "Kaxel style|*.kxstyle");
+    w.btnClearClick(nullptr);
+    EXPECT_EQ(w.ObjectsTree->Count(), 0);
+    dialogs.AnswerFile(file);
+    w.Button1Click(nullptr);
+    EXPECT_EQ(w.ObjectsTree->Count(), 4);
+    EXPECT_EQ(SavedText(w), saved);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Style(w, i)->AsVisual()->Locked()) << "styles can be picked: " << i;
+    EXPECT_TRUE(w.btnBack->Visible()) << "the root is a background";
+    EXPECT_TRUE(dialogs.Messages().empty());
+  });
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(file, 1 << 20);
+  ASSERT_TRUE(bytes);
+  EXPECT_NE(std::string(bytes->begin(), bytes->end()).find("'second'"), std::string::npos);
+}
+
+TEST_F(StyleDesignerTest, BadFilesLeaveTheDesignerUsable) {
+  TempFolder folder;
+  const std::string garbage = folder.Path() + "/garbage.kxstyle";
+  const std::string empty = folder.Path() + "/empty.kxstyle";
+  const std::string saved = folder.Path() + "/kept.kxstyle";
+  WriteFileAtomically(garbage, "object TkxLayout\n  Width = \n", 27);
+  WriteFileAtomically(empty, "", 0);
+  WriteFileAtomically(saved, "old", 3);
+  Edit([&](TkxStyleDesigner& w) {
+    // A missing file is reported and changes nothing; so does an empty one.
+    dialogs.AnswerFile(folder.Path() + "/missing.kxstyle");
+    w.Button1Click(nullptr);
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    dialogs.AnswerFile(empty);
+    w.Button1Click(nullptr);
+    EXPECT_EQ(w.ObjectsTree->Count(), 4);
+
+    // A file that is no style: nothing is left of the old tree, and nothing is listed.
+    dialogs.AnswerFile(garbage);
+    w.Button1Click(nullptr);
+    EXPECT_EQ(w.EditedRoot(), nullptr);
+    EXPECT_EQ(w.ObjectsTree->Count(), 0);
+    EXPECT_FALSE(w.btnBack->Visible());
+
+    // Saving without a tree is refused before any dialog, and the old file stays.
+    const std::size_t asked = dialogs.Requests.size();
+    w.Button2Click(nullptr);
+    EXPECT_EQ(dialogs.Requests.size(), asked + 1) << "only the message box";
+    EXPECT_EQ(dialogs.Requests.back().Kind, TDialogRequestKind::drMessage);
+
+    // Saving into a folder that is not there is reported.
+    TStringList lines;
+    lines.SetText(kThreeStyles);
+    w.LoadStyleText(lines);
+    ASSERT_EQ(w.ObjectsTree->Count(), 4) << "the scene took a tree again after having none";
+    const std::size_t messages = dialogs.Messages().size();
+    dialogs.AnswerFile(folder.Path() + "/no/such/folder/x.kxstyle");
+    w.Button2Click(nullptr);
+    EXPECT_EQ(dialogs.Messages().size(), messages + 1);
+  });
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(saved, 16);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "old");
+}
+
+TEST_F(StyleDesignerTest, ApplyRestylesALiveControlAndCancelChangesNothing) {
+  resources->Resource()->SetText(R"(object TkxBackground
+  object TkxLayout
+    Width = 80
+    Height = 24
+    ResourceName = 'mybuttonstyle'
+    object TkxRectangle
+      Align = kaClient
+      ResourceName = 'background'
+      Fill.Color = '#FF0000FF'
+    end
+  end
+end
+)");
+  scene->SetStyle(resources);
+  auto* button = Place<TkxButton>(10, 10, 80, 24);
+  button->SetResource("mybuttonstyle");
+  button->ApplyStyle();
+  auto fillOf = [&] {
+    auto* part = dynamic_cast<TkxRectangle*>(button->FindStylePart("background"));
+    return part ? part->Fill()->SolidColor() : TkxColor(0);
+  };
+  ASSERT_EQ(fillOf(), 0xFF0000FFu);
+
+  auto recolour = [](TkxStyleDesigner& w) {
+    TkxObject* rect = Style(w, 0)->ChildAt(0);
+    w.ObjectsTree->SetSelected(w.ItemOf(rect));
+    w.Inspector->SetSelected(w.Inspector->RowByPath("Fill.Color"));
+    w.Inspector->TextEditor()->SetText(u"#FF00FF00");
+    w.Inspector->TextEditor()->Change();
+  };
+  // Closed without Apply: the text stays as it was written when the window opened.
+  Edit([&](TkxStyleDesigner& w) {
+    EXPECT_EQ(w.ObjectsTree->Count(), 1);
+    recolour(w);
+  });
+  const std::string opened = ResourceText(resources);
+  EXPECT_EQ(opened.find("#FF00FF00"), std::string::npos);
+  EXPECT_EQ(fillOf(), 0xFF0000FFu);
+
+  Edit([&](TkxStyleDesigner& w) {
+    recolour(w);
+    w.Button3Click(nullptr);
+  });
+  EXPECT_NE(ResourceText(resources).find("#FF00FF00"), std::string::npos);
+  EXPECT_EQ(fillOf(), 0xFF00FF00u) << "the live button took the applied style";
+}
+
+TEST_F(StyleDesignerTest, ClearAndLoadDefault) {
+  Edit([](TkxStyleDesigner& w) {
+    w.btnClearClick(nullptr);
+    ASSERT_NE(w.EditedRoot(), nullptr);
+    EXPECT_EQ(w.EditedRoot()->ChildCount(), 0);
+    EXPECT_EQ(w.ObjectsTree->Count(), 0);
+    EXPECT_EQ(w.Inspector->SelectedObject(), nullptr);
+
+    // The default style is loaded once a control has used it.
+    ASSERT_NE(LoadDefaultStyleRoot(), nullptr);
+    w.btnLoadDefaultClick(nullptr);
+    ASSERT_NE(w.EditedRoot(), nullptr);
+    EXPECT_EQ(w.ObjectsTree->Count(), DefaultStyleRoot()->ChildCount());
+    EXPECT_NE(w.Inspector->SelectedObject(), nullptr) << "the first style is chosen";
+  });
+}
+
+TEST_F(StyleDesignerTest, NothingWithoutAComponent) {
+  bool opened = false;
+  Application().QueueIdle([&] { opened = OpenStyleDesigner() != nullptr; });
+  EditResources(nullptr);
+  Application().ProcessMessages();
+  EXPECT_FALSE(opened);
+}
+
+}  // namespace
+}  // namespace kx::test
