@@ -79,7 +79,10 @@ void TkxCustomScene::DefineProperties(TFiler& Filer) {
 
 void TkxCustomScene::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove) ForgetComponent(AComponent);
+  if (Operation == TOperation::opRemove) {
+    ForgetComponent(AComponent);
+    if (AComponent == designPopup_) designPopup_ = nullptr;
+  }
 }
 
 void TkxCustomScene::HandleCreated() {
@@ -218,6 +221,32 @@ bool TkxCustomScene::HintAt(TPoint P, std::u16string& Text, TRect& Rect) {
   Text = obj->Hint();
   Rect = TruncRect(obj->GetAbsoluteRect());
   return true;
+}
+
+// ---- the design menu
+
+namespace {
+// Platform items mirroring the model's; a click runs the model item's own Click.
+void AddMenuItems(TMenuItem* Parent, TPopupMenu* Menu, std::vector<TkxDesignMenuItem>& Items) {
+  for (TkxDesignMenuItem& m : Items) {
+    TkxDesignMenuItem* model = &m;
+    std::vector<TkxDesignMenuItem>* siblings = &Items;
+    TNotifyEvent click;
+    if (m.Items.empty()) click = [model, siblings](TObject*) { model->Click(siblings); };
+    TMenuItem* item = Parent ? Parent->Add(m.Caption, click) : Menu->Add(m.Caption, click);
+    item->SetRadioItem(m.RadioItem);
+    item->SetChecked(m.Checked);
+    AddMenuItems(item, nullptr, m.Items);
+  }
+}
+}  // namespace
+
+void TkxCustomScene::ShowDesignMenu(TkxDesignMenu& Menu, TPoint Screen) {
+  // The previous menu goes with the model it showed.
+  if (designPopup_) designPopup_->Free();
+  designPopup_ = Create<TPopupMenu>(this);
+  AddMenuItems(nullptr, designPopup_, Menu.Items);
+  designPopup_->Popup(Screen.X, Screen.Y);
 }
 
 // ---- drag and drop

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kx_scene_core.h"
+#include "kx_menus.h"
 #include "kx_wincontrol.h"
 
 namespace kx {
@@ -67,6 +68,7 @@ protected:
   TPoint HostFormSize() override;
   void MoveHostWindow(float X, float Y, const TkxPoint& Anchor) override;
   void ResizeHostWindow(TPoint Size) override;
+  void ShowDesignMenu(TkxDesignMenu& Menu, TPoint Screen) override;
 
 private:
   class TDragCarrier;
@@ -76,6 +78,7 @@ private:
 
   std::unique_ptr<TkxCanvas> canvas_;
   TDragCarrier* carrier_ = nullptr;
+  TPopupMenu* designPopup_ = nullptr;
 };
 
 class TkxScene : public TkxCustomScene {

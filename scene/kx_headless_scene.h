@@ -47,6 +47,9 @@ class TkxHeadlessScene : public TComponent, public TkxSceneCore {
   bool MouseCaptured = false;
   TCursor ShownCursor = crDefault;
   int CancelRequests = 0;
+  // Design menus shown, and where.
+  int MenusShown = 0;
+  TPoint MenuShownAt{-1, -1};
 
   // ---- input, in scene pixels
   void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) { RouteMouseDown(Button, Shift, X, Y); }
@@ -93,6 +96,10 @@ protected:
   void MoveHostWindow(float, float, const TkxPoint&) override {}
   void ResizeHostWindow(TPoint) override {}
   void PrepareFrame(const std::vector<TkxRect>& Rects) override;
+  void ShowDesignMenu(TkxDesignMenu&, TPoint Screen) override {
+    ++MenusShown;
+    MenuShownAt = Screen;
+  }
 
 private:
   int width_ = 200;

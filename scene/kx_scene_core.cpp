@@ -352,6 +352,7 @@ void TkxSceneCore::DrawScene() {
       v->OnPaint(v, &canvas, v->GetLocalRect());
     }
   }
+  if (designTime_) PaintDesignOverlays(canvas);
   canvas.EndScene();
   for (const TkxRect& r : rects_) canvas.PresentBufferRect(0, 0, nullptr, r);
 }
@@ -378,7 +379,10 @@ void TkxSceneCore::RouteMouseDown(TMouseButton Button, TShiftState Shift, float 
   pressPos_ = PointOf(X, Y);
   mousePos_ = PointOf(SnapValue(X), SnapValue(Y));
   moveAnchor_ = mousePos_;
-  if (designTime_) return;
+  if (designTime_) {
+    DesignMouseDown(Button, Shift);
+    return;
+  }
   TkxVisualObject* obj = HitTestRoots(mousePos_.X, mousePos_.Y);
   if (obj && dynamic_cast<IkxSizeGrip*>(obj)) {
     BeginWindowResize();
@@ -415,8 +419,10 @@ void TkxSceneCore::RouteMouseMove(TShiftState Shift, float X, float Y) {
     pressPos_ = PointOf(X, Y);
     return;
   }
+  const TkxPoint last = mousePos_;
   mousePos_ = PointOf(SnapValue(X), SnapValue(Y));
   pressPos_ = PointOf(X, Y);
+  if (designTime_) DesignMouseMove(Shift, PointOf(X, Y), last);
   if (!designTime_) {
     if (TkxVisualObject* v = VisualOf(captured_.Get())) {
       const TkxPoint p = LocalPoint(v);
@@ -448,7 +454,10 @@ void TkxSceneCore::RouteMouseMove(TShiftState Shift, float X, float Y) {
 void TkxSceneCore::RouteMouseUp(TMouseButton Button, TShiftState Shift) {
   windowMoving_ = false;
   windowResizing_ = false;
-  if (designTime_) return;
+  if (designTime_) {
+    DesignMouseUp();
+    return;
+  }
   TkxVisualObject* target = VisualOf(captured_.Get());
   if (!target) target = HitTestRoots(mousePos_.X, mousePos_.Y);
   if (target) {
@@ -538,8 +547,9 @@ void TkxSceneCore::ProcessKeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftS
 }
 
 void TkxSceneCore::ProcessKeyUp(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
+  // The first root stays: the scene would have nothing left to edit.
   if (designTime_ && Key == VK_DELETE)
-    if (TkxObject* s = selected_.Get()) {
+    if (TkxObject* s = selected_.Get(); s && s != GetRoot()) {
       selected_.Reset();
       s->Free();
     }

@@ -4,6 +4,7 @@
 // and drags, focus, capture and hover, and the IkxScene answers. A host (the GTK control, or the
 // headless scene that paints into a bitmap) derives from it and supplies the window side.
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "kx_brush.h"
 #include "kx_canvas.h"
 #include "kx_cursors.h"
+#include "kx_design_menu.h"
 #include "kx_iscene.h"
 #include "kx_keys.h"
 #include "kx_filer.h"
@@ -76,6 +78,19 @@ public:
   // nothing meanwhile.
   TkxVisualObject* BorrowingFrame() const { return borrowingFrame_.Get(); }
   void SetBorrowingFrame(TkxVisualObject* Frame) { borrowingFrame_ = Frame; }
+
+  // ---- design-time editing
+  TkxDesignDrag DesignDragMode() const { return dragMode_; }
+  // The objects added to the selection with Ctrl held.
+  std::vector<TkxObject*> DesignAdditionalSelection() const;
+  // The siblings the last move or resize snapped to.
+  std::vector<TkxVisualObject*> SnapCandidates() const;
+  bool GripHot(TkxDesignDrag Grip) const;
+  // The menu the last right press opened; null before the first.
+  TkxDesignMenu* DesignMenu() const { return designMenu_.get(); }
+  TPoint DesignMenuPosition() const { return popupPos_; }
+  // The text above the placement target.
+  static std::u16string PlacementLabel(TkxObject* Target);
 
   // ---- painting
   virtual void DrawScene();
@@ -170,6 +185,8 @@ protected:
   void DesignOptionsLoaded();
   // A screen point in the host's client pixels.
   virtual TPoint ScreenToHost(const TPoint& P) = 0;
+  // Shows the design menu at a screen point; a click on an item runs the item's Click.
+  virtual void ShowDesignMenu(TkxDesignMenu& /*Menu*/, TPoint /*Screen*/) {}
 
   // ---- input routing, in scene pixels, for the hosts
   void RouteMouseDown(TMouseButton Button, TShiftState Shift, float X, float Y);
@@ -196,6 +213,28 @@ private:
   void PaintBackground(TkxCanvas& Canvas);
   TkxPoint LocalPoint(TkxVisualObject* Obj) { return Obj->AbsoluteToLocal(mousePos_); }
 
+  // Design-time editing (kx_scene_design.cpp).
+  TkxVisualObject* DesignSelection() const;
+  // The selection when it shows a frame with grips.
+  TkxVisualObject* FramedSelection() const;
+  void SetPlaceObject(TkxVisualObject* Value);
+  void TellDesignerSelection();
+  void DesignMouseDown(TMouseButton Button, TShiftState Shift);
+  void DesignMouseMove(TShiftState Shift, const TkxPoint& Raw, const TkxPoint& Last);
+  void DesignMouseUp();
+  void SnapToSiblings(bool Apply);
+  TkxPoint SnapPointToSiblings(TkxPoint P);
+  void QueueGuideAreas();
+  void PaintDesignOverlays(TkxCanvas& Canvas);
+  void DesignPopupMenu();
+  void SetGridOption(int Tag, bool Checked);
+  void DeleteDesignSelection();
+  void ToggleDesignHide();
+  void CopyDesignSelection();
+  void PasteDesignObject();
+  void LoadDesignObjectFromFile();
+  void AttachDesignObject(TkxObject* Obj);
+
   std::unique_ptr<TkxBrush> fill_;
   std::vector<TkxObject*> roots_;
   std::vector<TkxRect> rects_;
@@ -210,6 +249,11 @@ private:
   // Where the design menu was last opened, in screen pixels; (-1, -1) after an insertion.
   TPoint popupPos_{-1, -1};
   TkxDesignDrag dragMode_ = TkxDesignDrag::None;
+  std::vector<TWeakRef<TkxObject>> additional_;
+  std::array<bool, 9> hot_{};
+  std::vector<TWeakRef<TkxVisualObject>> snapCandidates_;
+  std::vector<TkxRect> guideRects_;
+  std::unique_ptr<TkxDesignMenu> designMenu_;
   float snapGridSize_ = 1;
   bool transparency_ = false;
   TkxTextRendering textRendering_ = TkxTextRendering::kxAntiAlias;

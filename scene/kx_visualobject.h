@@ -121,6 +121,10 @@ class TkxVisualObject : public TkxObject {
   void SetCanClipped(bool Value) { canClipped_ = Value; }
   bool DesignHide() const { return designHide_; }
   void SetDesignHide(bool Value);
+  // At design time the object shows no frame or grips when selected, and presses on it start no
+  // grip drag (a selection point marks itself).
+  bool NoDesignFrame() const { return noDesignFrame_; }
+  void SetNoDesignFrame(bool Value) { noDesignFrame_ = Value; }
   TOnPaintEvent OnPaint;
 
   TkxCanvas* ObjectCanvas();
@@ -207,6 +211,8 @@ class TkxVisualObject : public TkxObject {
   void ReleaseCapture();
   // The topmost object under the scene point P in this subtree, or null.
   TkxVisualObject* ObjectAtPoint(const TkxPoint& P);
+  // The same search with Excluded and its whole subtree left out (design-time placement).
+  TkxVisualObject* ObjectAtPointExcluding(const TkxPoint& P, const TkxVisualObject* Excluded);
   TkxVisualObject* FindDragTarget(const TkxPoint& P, const TkxDragObject& Data);
   bool IsHitTestable();
 
@@ -243,7 +249,7 @@ private:
   void ScaleChild(TkxVisualObject* C);
   void MoveChildWithCorner(TkxVisualObject* C, TkxAlign A);
   void MarkEnabledStale();
-  TkxVisualObject* FindHit(const TkxPoint& P, const TkxDragObject* Data);
+  TkxVisualObject* FindHit(const TkxPoint& P, const TkxDragObject* Data, const TkxVisualObject* Excluded = nullptr);
   void FireState(const std::string& Trigger);
   void SetSubtreeCanvas(TkxCanvas* Canvas);
   void SetSubtreeNoRepaint(bool Value);
@@ -273,6 +279,7 @@ private:
   bool clipParent_ = false;
   bool canClipped_ = true;
   bool designHide_ = false;
+  bool noDesignFrame_ = false;
   TkxRect updateRect_;
   bool updateRectStale_ = true;
   bool effectCacheStale_ = true;

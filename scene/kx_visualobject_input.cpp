@@ -42,7 +42,8 @@ bool TkxVisualObject::IsHitTestable() {
   return hitTest_;
 }
 
-TkxVisualObject* TkxVisualObject::FindHit(const TkxPoint& P, const TkxDragObject* Data) {
+TkxVisualObject* TkxVisualObject::FindHit(const TkxPoint& P, const TkxDragObject* Data, const TkxVisualObject* Excluded) {
+  if (this == Excluded) return nullptr;
   const bool design = IsDesignMode();
   if (!visible_ && !design) return nullptr;
   if (!design && dynamic_cast<TkxControl*>(this) && !GetAbsoluteEnabled()) return nullptr;
@@ -52,7 +53,7 @@ TkxVisualObject* TkxVisualObject::FindHit(const TkxPoint& P, const TkxDragObject
     if (!(c->visible_ || design)) continue;
     if (design && designHide_) continue;
     if (clipChildren_ && !ContainsPoint(P.X, P.Y)) continue;
-    if (TkxVisualObject* hit = c->FindHit(P, Data)) return hit;
+    if (TkxVisualObject* hit = c->FindHit(P, Data, Excluded)) return hit;
   }
   if (!ContainsPoint(P.X, P.Y) || !IsHitTestable()) return nullptr;
   if (Data) {
@@ -64,6 +65,10 @@ TkxVisualObject* TkxVisualObject::FindHit(const TkxPoint& P, const TkxDragObject
 }
 
 TkxVisualObject* TkxVisualObject::ObjectAtPoint(const TkxPoint& P) { return FindHit(P, nullptr); }
+
+TkxVisualObject* TkxVisualObject::ObjectAtPointExcluding(const TkxPoint& P, const TkxVisualObject* Excluded) {
+  return FindHit(P, nullptr, Excluded);
+}
 
 TkxVisualObject* TkxVisualObject::FindDragTarget(const TkxPoint& P, const TkxDragObject& Data) {
   return FindHit(P, &Data);

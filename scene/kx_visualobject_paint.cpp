@@ -1,6 +1,7 @@
 // The visual object's painting: opacity, update rects, the subtree in paint order with its
 // effect pictures, and painting into another canvas.
 #include "kx_visualobject.h"
+#include "kx_designer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,18 @@ void TkxVisualObject::PaintSubtree() {
     }
     c->AfterPaint();
     if (!ref) continue;
+    // Objects the form designer has selected, besides the scene's own selection.
+    if (TkxDesigner* d = ActiveDesigner(); d && Owner() && c != scene->GetSelected() && d->IsDesignSelected(Owner(), c)) {
+      TkxCanvasSaveState state(*canvas);
+      canvas->SetMatrix(c->GetAbsoluteMatrix());
+      TkxRect r = c->GetLocalRect();
+      InflateRect(r, -1, -1);
+      canvas->Stroke().SetStyle(TkxBrushStyle::kxBrushSolid);
+      canvas->Stroke().SetSolidColor(0xB200CC5A);
+      canvas->StrokeThickness = 1;
+      canvas->SetStrokeDash(TkxStrokeDash::kxDashDash);
+      canvas->DrawRect(r, 1, 1, AllCorners(), 1);
+    }
     if (c->isDragOver_ && !c->dragDisableHighlight_) {
       TkxCanvasSaveState state(*canvas);
       TkxRect r = c->GetLocalRect();

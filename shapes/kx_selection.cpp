@@ -282,7 +282,10 @@ void TkxSelection::Paint() {
 
 // ---- TkxSelectionPoint
 
-TkxSelectionPoint::TkxSelectionPoint() { AutoCapture = true; }
+TkxSelectionPoint::TkxSelectionPoint() {
+  AutoCapture = true;
+  SetNoDesignFrame(true);
+}
 
 void TkxSelectionPoint::Initialize() {
   inherited::Initialize();
