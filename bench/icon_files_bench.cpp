@@ -3,7 +3,9 @@
 // (preview_16.png .. preview_256.png), so other icon tools can be timed on the same pictures.
 #include <benchmark/benchmark.h>
 #include <glib.h>
+#include <fcntl.h>
 #include <glib/gstdio.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -145,17 +147,33 @@ const kx::TkxBitmap& GrainyPreview() {
   return *b;
 }
 
+// The PNG entry at zlib levels 1 to 6 (range 0) under each row filter (range 1: none, sub, up,
+// average, paeth, adaptive, and gdk-pixbuf's own saver), from the smooth preview and from one with
+// photo-like grain: the time, and the size as a counter.
 void IcoPngAtLevel(benchmark::State& state, kx::TkxBitmap& Bitmap) {
+  static const char* const filters[] = {"none", "sub", "up", "average", "paeth", "adaptive", "saver"};
+  const std::string filter = filters[state.range(1)];
   std::size_t bytes = 0;
-  for (auto _ : state) bytes = kx::MakeIcoPng(Bitmap, int(state.range(0)))->Bytes().size();
+  for (auto _ : state) bytes = kx::MakeIcoPng(Bitmap, int(state.range(0)), filter)->Bytes().size();
   state.counters["bytes"] = double(bytes);
 }
 void BM_IcoPngAtLevelSmooth(benchmark::State& state) { IcoPngAtLevel(state, ThePreviews().p256.Bitmap()); }
 void BM_IcoPngAtLevelGrainy(benchmark::State& state) {
   IcoPngAtLevel(state, const_cast<kx::TkxBitmap&>(GrainyPreview()));
 }
-BENCHMARK(BM_IcoPngAtLevelSmooth)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IcoPngAtLevelGrainy)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IcoPngAtLevelSmooth)->ArgsProduct({{1, 2, 3, 6}, {0, 1, 2, 3, 4, 5, 6}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IcoPngAtLevelGrainy)->ArgsProduct({{1, 2, 3, 6}, {0, 1, 2, 3, 4, 5, 6}})->Unit(benchmark::kMillisecond);
+
+// The bench-only command-line writer of .ico files in this program's folder, or nothing.
+std::string DriverBesideThisProgram() {
+  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+  if (self == nullptr) return {};
+  gchar* dir = g_path_get_dirname(self);
+  std::string path = std::string(dir) + "/ico_write_driver";
+  g_free(dir);
+  g_free(self);
+  return g_file_test(path.c_str(), G_FILE_TEST_IS_EXECUTABLE) ? path : std::string();
+}
 
 // The .ico of the six previews written here, against icotool making one from the same six
 // pictures as PNG files (the 256-px one stored as PNG, as ours is), as a whole process; in turns.
@@ -176,8 +194,18 @@ void BM_WriteIcoAgainstIcotool(benchmark::State& state) {
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
+  // Our writer as a whole process too, when the command-line driver was built beside this program;
+  // most of its time is starting a program linked with the toolkit, which the running program
+  // does not pay when it saves.
+  const std::string driver = DriverBesideThisProgram();
+  const std::string driverTarget = target.Path() + ".driver.ico";
+  std::vector<std::string> driverArgv = {driver, driverTarget};
+  for (const std::string& f : files) driverArgv.push_back(f);
+  std::vector<char*> driverArgs;
+  for (std::string& a : driverArgv) driverArgs.push_back(a.data());
+  driverArgs.push_back(nullptr);
   using TClock = std::chrono::steady_clock;
-  double ours = 0, peer = 0, inMemory = 0;
+  double ours = 0, peer = 0, inMemory = 0, oursProcess = 0;
   std::int64_t rounds = 0;
   for (auto _ : state) {
     // The file's bytes alone, without the durable write (which waits for the disk; icotool
@@ -207,13 +235,25 @@ void BM_WriteIcoAgainstIcotool(benchmark::State& state) {
       break;
     }
     const double q = std::chrono::duration<double>(TClock::now() - t).count();
+    if (!driver.empty()) {
+      t = TClock::now();
+      if (!g_spawn_sync(nullptr, driverArgs.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr,
+                        &status, nullptr) ||
+          status != 0) {
+        state.SkipWithError("ico_write_driver failed");
+        break;
+      }
+      oursProcess += std::chrono::duration<double>(TClock::now() - t).count();
+    }
     ours += o;
     peer += q;
     ++rounds;
     state.SetIterationTime(o + q);
   }
   for (const std::string& f : files) g_unlink(f.c_str());
+  g_unlink(driverTarget.c_str());
   if (rounds == 0) return;
+  if (!driver.empty()) state.counters["ms_ours_whole_process"] = oursProcess / double(rounds) * 1e3;
   state.counters["ms_ours"] = ours / double(rounds) * 1e3;
   state.counters["ms_icotool"] = peer / double(rounds) * 1e3;
   state.counters["ms_ours_bytes_only"] = inMemory / double(rounds) * 1e3;
@@ -221,6 +261,80 @@ void BM_WriteIcoAgainstIcotool(benchmark::State& state) {
   state.counters["bound"] = 1.0;
 }
 BENCHMARK(BM_WriteIcoAgainstIcotool)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Where the time of replacing the .ico file goes, step by step, with each way of making the bytes
+// reach the disk before the rename makes them visible, taken in turns: none, fsync, fdatasync;
+// and the folder's fsync after the rename (which makes the new name itself survive a crash).
+void BM_IcoWriteSteps(benchmark::State& state) {
+  const Previews& p = ThePreviews();
+  const auto file = [&] {
+    const auto i16 = kx::ResampleIcon(p.p16.Bitmap(), 16), i32 = kx::ResampleIcon(p.p32.Bitmap(), 32),
+               i48 = kx::ResampleIcon(p.p48.Bitmap(), 48), i64 = kx::ResampleIcon(p.p64.Bitmap(), 64),
+               i128 = kx::ResampleIcon(p.p128.Bitmap(), 128);
+    return kx::BuildIcoFile(kx::IconPixelsOf(*i16), kx::IconPixelsOf(*i32), kx::IconPixelsOf(*i48),
+                            kx::IconPixelsOf(*i64), kx::IconPixelsOf(*i128), *kx::MakeIcoPng(p.p256.Bitmap()));
+  }();
+  const TempTarget target("bench.ico");
+  const std::string dir = target.Path().substr(0, target.Path().rfind('/'));
+  const std::string visible = target.Path() + ".tmp";
+  kx::WriteFileAtomically(target.Path(), file->Memory(), file->Bytes().size());
+  enum { kOpen, kWrite, kFlush, kLink, kRename, kFolder, kSteps };
+  static const char* const names[] = {"open", "write", "flush", "link", "rename", "folder_fsync"};
+  static const char* const ways[] = {"none", "fsync", "fdatasync", "none+folder"};
+  double sums[4][kSteps] = {};
+  std::int64_t rounds = 0;
+  using TClock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    for (int way = 0; way < 4; ++way) {
+      double step[kSteps] = {};
+      auto t = TClock::now();
+      auto lap = [&](int Step) {
+        const auto now = TClock::now();
+        step[Step] = std::chrono::duration<double>(now - t).count();
+        t = now;
+      };
+      const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        state.SkipWithError("no unnamed temporary files here");
+        return;
+      }
+      lap(kOpen);
+      const bool written = ::write(fd, file->Memory(), file->Bytes().size()) == ssize_t(file->Bytes().size());
+      lap(kWrite);
+      if (way == 1) ::fsync(fd);
+      if (way == 2) ::fdatasync(fd);
+      lap(kFlush);
+      const std::string name = "/proc/self/fd/" + std::to_string(fd);
+      const bool linked = ::linkat(AT_FDCWD, name.c_str(), AT_FDCWD, visible.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      lap(kLink);
+      const bool renamed = ::rename(visible.c_str(), target.Path().c_str()) == 0;
+      lap(kRename);
+      ::close(fd);
+      if (way == 3) {
+        const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(d);
+        ::close(d);
+      }
+      lap(kFolder);
+      if (!written || !linked || !renamed) {
+        state.SkipWithError("a step failed");
+        return;
+      }
+      for (int i = 0; i < kSteps; ++i) sums[way][i] += step[i];
+    }
+    ++rounds;
+  }
+  for (int way = 0; way < 4; ++way) {
+    double total = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      total += sums[way][i];
+      if (way == 0 || i == kFlush || i == kRename || (way == 3 && i == kFolder))
+        state.counters[std::string(ways[way]) + "_" + names[i] + "_ms"] = sums[way][i] / double(rounds) * 1e3;
+    }
+    state.counters[std::string(ways[way]) + "_total_ms"] = total / double(rounds) * 1e3;
+  }
+}
+BENCHMARK(BM_IcoWriteSteps)->Unit(benchmark::kMillisecond);
 
 void BM_IcnsRgbElement128(benchmark::State& state) {
   const Previews& p = ThePreviews();

@@ -17,6 +17,7 @@
 #include "kx_glib_memory.h"
 #include "kx_numtext.h"
 #include "kx_pixel_convert.h"
+#include "kx_png_encoder.h"
 
 namespace kx {
 
@@ -63,6 +64,44 @@ std::vector<std::pair<std::string, std::string>> SaverOptions(const std::string&
   return options;
 }
 
+// The value of the item Name in a parameter text like the one above; nothing when absent.
+std::optional<std::string> ParamValue(const std::string& Params, const std::string& Name) {
+  std::optional<std::string> value;
+  std::size_t i = 0;
+  while (i < Params.size()) {
+    while (i < Params.size() && Params[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < Params.size() && Params[i] != ' ') ++i;
+    const std::string item = Params.substr(start, i - start);
+    const auto eq = item.find('=');
+    if (eq != std::string::npos && Lower(item.substr(0, eq)) == Name) value = item.substr(eq + 1);
+  }
+  return value;
+}
+
+// A PNG with the row filter named by the item "filter" goes through libpng itself; the zlib level
+// is the item "compression", else zlib's default. Nothing when the parameters name no filter.
+std::optional<bool> EncodeFilteredPng(TkxBitmap& Bitmap, const std::string& Params, gchar** Buffer, gsize* Size) {
+  const auto filterName = ParamValue(Params, "filter");
+  const auto filter = filterName ? PngRowFilterNamed(Lower(*filterName)) : std::nullopt;
+  if (!filter) return std::nullopt;
+  int level = 6;
+  if (const auto compression = ParamValue(Params, "compression")) {
+    std::int64_t parsed = 0;
+    if (!TryTextToInt(*compression, parsed) || parsed < 0 || parsed > 9) return false;
+    level = int(parsed);
+  }
+  std::vector<std::uint8_t> png;
+  try {
+    if (!EncodePng(Bitmap.Bits(), Bitmap.Width(), Bitmap.Height(), level, *filter, png)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  *Buffer = static_cast<gchar*>(g_memdup2(png.data(), png.size()));
+  *Size = png.size();
+  return *Buffer != nullptr;
+}
+
 bool AcceptableSize(int W, int H) {
   return W >= 1 && H >= 1 && W <= TkxFilterGtk::MaxSide && H <= TkxFilterGtk::MaxSide &&
          std::int64_t(W) * H <= TkxFilterGtk::MaxPixels;
@@ -105,6 +144,8 @@ TCopyResult PixbufToBitmap(GdkPixbuf* Pixbuf, bool ArrivesPremultiplied, TkxBitm
 
 // Encodes the bitmap as straight RGBA; the bitmap itself is not touched.
 bool Encode(TkxBitmap& Bitmap, const std::string& Type, const std::string& Params, gchar** Buffer, gsize* Size) {
+  if (Type == "png")
+    if (const auto filtered = EncodeFilteredPng(Bitmap, Params, Buffer, Size)) return *filtered;
   const int w = Bitmap.Width(), h = Bitmap.Height();
   std::vector<guint8> rgba;
   try {

@@ -18,12 +18,14 @@ void WriteDibRow(TStream& Stream, const TkxIconPixels& Pixels, int Row);
 std::unique_ptr<TMemoryStream> BuildIcoFile(const TkxIconPixels& P16, const TkxIconPixels& P32,
                                             const TkxIconPixels& P48, const TkxIconPixels& P64,
                                             const TkxIconPixels& P128, const TMemoryStream& Png256);
-// The zlib level of the PNG entry, chosen by measurement: against the default 6, two to three
-// times faster for 3 to 21 % more bytes.
-inline constexpr int IcoPngCompression = 2;
+// The zlib level and row filter of the PNG entry, chosen by measurement (see the .cpp).
+inline constexpr int IcoPngCompression = 1;
+inline constexpr const char* IcoPngFilter = "up";
 // The PNG entry: B256 resampled to 256 x 256 and saved by the image codec as "png" at the given
-// zlib level; raises EWriteError when the codec fails.
-std::unique_ptr<TMemoryStream> MakeIcoPng(TkxBitmap& B256, int Compression = IcoPngCompression);
+// zlib level and row filter (a name the codec knows: "none", "sub", "up", "average", "paeth",
+// "adaptive"); raises EWriteError when the codec fails.
+std::unique_ptr<TMemoryStream> MakeIcoPng(TkxBitmap& B256, int Compression = IcoPngCompression,
+                                          const std::string& Filter = IcoPngFilter);
 // Resamples the six previews to their sizes, builds the file and replaces FileName with it;
 // raises on any failure (a PNG that cannot be made or a file that cannot be written), leaving no
 // file or the old one. The bitmaps are only read.

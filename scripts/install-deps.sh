@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk2.0-dev libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libglib2.0-dev
-  libopenjp2-7-dev libagg-dev
+  libopenjp2-7-dev libagg-dev libpng-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool openbox dbus gvfs-daemons gvfs
   icnsutils icoutils libopenjp2-tools imagemagick

@@ -276,6 +276,42 @@ TEST_F(Codec, StreamsByFormatNameAndParameters) {
   EXPECT_GT(png0, png6);  // so did the PNG's zlib level (0 stores the rows as they are)
 }
 
+// A named row filter takes the PNG through libpng itself: every word survives the round trip, and
+// the filter reaches the rows. At level 0 the rows are stored as they are, so the filter byte of
+// the second row (the first may carry none) stands at a known place: after the signature, the
+// IHDR chunk, the IDAT head, zlib's head and the stored block's head, and one row of 16 pixels.
+TEST_F(Codec, PngRowFiltersKeepEveryWord) {
+  TkxBitmap b(1, 1);
+  Translucent(b);
+  kx::TkxFilterGtk f;
+  const struct {
+    const char* Params;
+    int FilterByte;  // -1: any
+  } cases[] = {{"filter=none compression=0", 0},    {"filter=sub compression=0", 1},
+               {"filter=UP compression=0", 2},      {"filter=average compression=0", 3},
+               {"filter=paeth compression=0", 4},   {"filter=adaptive compression=0", -1},
+               {"compression=1 filter=up", -1},     {"filter=up", -1},
+               {"filter=other compression=1", -1}};
+  constexpr std::size_t secondRowFilter = 8 + 25 + 8 + 2 + 5 + (1 + 16 * 4);
+  for (const auto& c : cases) {
+    kx::TMemoryStream s;
+    ASSERT_TRUE(f.SaveToStream(s, b, "png", c.Params)) << c.Params;
+    if (c.FilterByte >= 0) {
+      ASSERT_GT(s.Bytes().size(), secondRowFilter) << c.Params;
+      EXPECT_EQ(s.Bytes()[secondRowFilter], c.FilterByte) << c.Params;
+    }
+    s.SetPosition(0);
+    TkxBitmap back(1, 1);
+    ASSERT_TRUE(f.LoadFromStream(s, back)) << c.Params;
+    EXPECT_EQ(Words(back), Words(b)) << c.Params;
+  }
+  for (const char* bad : {"filter=up compression=12", "filter=up compression=x"}) {
+    kx::TMemoryStream s;
+    EXPECT_FALSE(f.SaveToStream(s, b, "png", bad)) << bad;
+    EXPECT_EQ(s.GetSize(), 0) << bad;
+  }
+}
+
 TEST_F(Codec, StreamLoadsFromItsPosition) {
   TkxBitmap src(1, 1);
   Translucent(src);
