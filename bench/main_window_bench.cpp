@@ -165,53 +165,6 @@ void BM_DragStep1000StylesAgainst3(benchmark::State& State) {
 }
 BENCHMARK(BM_DragStep1000StylesAgainst3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A 4000 x 3000 JPEG photo stand-in (smooth colour with grain), written once.
-const std::string& PhotoFile() {
-  static kx::test::TempFolder dir;
-  static const std::string file = [] {
-    kx::TkxBitmap b(4000, 3000);
-    std::uint32_t seed = 7;
-    for (int y = 0; y < 3000; ++y)
-      for (int x = 0; x < 4000; ++x) {
-        seed = seed * 1664525u + 1013904223u;
-        const std::uint32_t grain = (seed >> 27);
-        b.Scanline(y)[x] = 0xFF000000u | ((x / 16 + grain) & 0xFF) << 16 | ((y / 12 + grain) & 0xFF) << 8 | 0x80;
-      }
-    const std::string name = dir.File("photo.jpg");
-    b.SaveToFile(name, "quality=90");
-    return name;
-  }();
-  return file;
-}
-
-// Loading the photo into the shown window until it is painted, against decoding it alone.
-void BM_LoadAndPaintPhotoAgainstDecode(benchmark::State& State) {
-  Prepare();
-  const std::string& photo = PhotoFile();
-  kx::TOwnedPtr<vellumark::TfrmMain> form = SettledWindow(3);
-  form->Show();
-  while (!form->Showing()) kx::Application().HandleMessage();
-  RunUntilIdle();
-  InTurns(
-      State,
-      [&](int Window) {
-        const auto t = TClock::now();
-        if (Window) {
-          form->LoadPicture(photo);
-          form->kxScene1->Invalidate();
-          RunUntilIdle();
-        } else {
-          kx::TkxBitmap b;
-          if (!b.LoadFromFile(photo)) State.SkipWithError("photo not decoded");
-        }
-        const double s = Seconds(t);
-        form->Thumbnails().Finish();
-        return s;
-      },
-      1, 0, 1.5);
-}
-BENCHMARK(BM_LoadAndPaintPhotoAgainstDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 void BM_SelectionChange(benchmark::State& State) {
   Prepare();
   kx::test::TempFolder dir;

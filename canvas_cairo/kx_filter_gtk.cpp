@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -111,6 +112,40 @@ using TPixbufPtr = TGObjectRef<GdkPixbuf>;
 
 enum class TCopyResult { Copied, NoMemory, Unusable };
 
+// While a decoded picture is copied into a bitmap, hands the whole pages of the rows already
+// copied back to the kernel, so that the decoded picture and the bitmap are never both whole in
+// memory: the peak stays near the bitmap's own size instead of almost twice it. Only for a
+// picture nobody else holds, which is freed right after the copy; the pages handed back read as
+// zeros until then, and the partial pages at either end are kept.
+class TCopiedRows {
+public:
+  explicit TCopiedRows(GdkPixbuf* Pixbuf)
+      : start_(reinterpret_cast<std::uintptr_t>(gdk_pixbuf_read_pixels(Pixbuf))),
+        page_(std::uintptr_t(sysconf(_SC_PAGESIZE))),
+        sole_(G_OBJECT(Pixbuf)->ref_count == 1 && page_ > 0 && (page_ & (page_ - 1)) == 0) {
+    released_ = start_;
+  }
+  TCopiedRows(const TCopiedRows&) = delete;
+  TCopiedRows& operator=(const TCopiedRows&) = delete;
+
+  // The first Bytes of the pixels have been read and are not read again.
+  void Done(std::size_t Bytes) {
+    if (!sole_) return;
+    const std::uintptr_t from = (released_ + page_ - 1) & ~(page_ - 1);
+    const std::uintptr_t to = (start_ + Bytes) & ~(page_ - 1);
+    // In steps of a megabyte or more: fewer calls, the same peak within a megabyte.
+    if (to < from + (std::uintptr_t(1) << 20)) return;
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    released_ = to;
+  }
+
+private:
+  std::uintptr_t start_;
+  std::uintptr_t released_;
+  std::uintptr_t page_;
+  bool sole_;
+};
+
 // Copies a decoded image into the bitmap as premultiplied words. The bitmap is resized only
 // here, after decoding succeeded, so a failure before leaves it as it was. gdk-pixbuf's TIFF
 // reader hands over translucent pixels already multiplied by their alpha (the way its TIFF
@@ -130,6 +165,7 @@ TCopyResult PixbufToBitmap(GdkPixbuf* Pixbuf, bool ArrivesPremultiplied, TkxBitm
   const guint8* pixels = gdk_pixbuf_read_pixels(Pixbuf);
   const int stride = gdk_pixbuf_get_rowstride(Pixbuf);
   const bool premultiplied = channels == 4 && ArrivesPremultiplied;
+  TCopiedRows copied(Pixbuf);
   for (int y = 0; y < h; ++y) {
     const guint8* src = pixels + std::size_t(y) * std::size_t(stride);
     TkxColor* dst = Bitmap.Bits() + std::size_t(y) * std::size_t(w);
@@ -137,6 +173,7 @@ TCopyResult PixbufToBitmap(GdkPixbuf* Pixbuf, bool ArrivesPremultiplied, TkxBitm
       PremultipliedRowToWords(src, dst, std::size_t(w));
     else
       StraightRowToWords(src, channels, dst, std::size_t(w));
+    copied.Done(std::size_t(y + 1) * std::size_t(stride));
   }
   Bitmap.NeedsUpdate = true;
   return TCopyResult::Copied;

@@ -2,6 +2,7 @@
 #include "kx_image.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "kx_canvas.h"
 #include "kx_class_builder.h"
@@ -26,7 +27,7 @@ constexpr std::int64_t kMaxImageTilesPerSide = 256;
 TkxImage::TkxImage()
     : bitmap_(std::make_unique<TkxBitmap>(1, 1)), bitmapMargins_(std::make_unique<TkxBounds>(TkxRect{})) {
   bitmap_->OnChange = [this](TObject*) {
-    reduced_.reset();
+    shown_.reset();
     InvalidateEffectCache();
     RequestRepaint();
   };
@@ -49,28 +50,53 @@ void TkxImage::SetBitmap(const TkxBitmap* Value) {
 void TkxImage::SetDrawReduced(bool Value) {
   if (Value == drawReduced_) return;
   drawReduced_ = Value;
-  reduced_.reset();
+  shown_.reset();
   RequestRepaint();
 }
 
-TkxBitmap& TkxImage::BitmapFor(const TkxRect& R, TkxRect& Source) {
-  TkxBitmap& bmp = *bitmap_;
-  Source = RectOf(0, 0, float(bmp.Width()), float(bmp.Height()));
-  const int factor = drawReduced_ ? BlockFactor(Source, R) : 1;
-  if (factor < 2) return bmp;
-  // Changes to the bitmap reset the copy through OnChange; a new size without one resets it too.
-  if (!reduced_ || reducedFactor_ != factor || reducedWidth_ != bmp.Width() || reducedHeight_ != bmp.Height()) {
-    auto reduced = std::make_unique<TkxBitmap>(1, 1);
-    TkxRect source = Source;
-    BlockAverage(bmp, source, factor, *reduced);
-    reduced_ = std::move(reduced);
-    reducedFactor_ = factor;
-    reducedSource_ = source;
-    reducedWidth_ = bmp.Width();
-    reducedHeight_ = bmp.Height();
+// A copy larger than this many pixels is not kept: the view is then far larger than any window
+// shows, and drawing only what is visible from the bitmap costs less than making the copy.
+constexpr std::int64_t kMaxShownCopyPixels = std::int64_t(4) << 20;
+
+const TkxBitmap* TkxImage::ShownCopy(const TkxRect& R) {
+  const TkxBitmap& bmp = *bitmap_;
+  const std::int64_t w = Round(WidthOf(R)), h = Round(HeightOf(R));
+  if (w < 1 || h < 1 || w >= bmp.Width() || h >= bmp.Height() || w * h > kMaxShownCopyPixels) return nullptr;
+  // Changes to the bitmap drop the copy through OnChange; a new size without one drops it too.
+  if (shown_ && shown_->Width() == w && shown_->Height() == h && shownFromWidth_ == bmp.Width() &&
+      shownFromHeight_ == bmp.Height())
+    return shown_.get();
+  shown_.reset();
+  auto copy = std::make_unique<TkxBitmap>(int(w), int(h));
+  TkxCanvas* canvas = copy->Canvas();
+  if (!canvas) return nullptr;
+  // Whole blocks are averaged first, down to no less than the shown size: the canvas's filter,
+  // which costs in proportion to what it reads, then sees at most twice the copy's size.
+  TkxRect source = RectOf(0, 0, float(bmp.Width()), float(bmp.Height()));
+  const int factor = int(std::min(bmp.Width() / w, bmp.Height() / h));
+  const TkxRect place = RectOf(0, 0, float(w), float(h));
+  if (factor >= 2) {
+    TkxBitmap reduced;
+    BlockAverage(bmp, source, factor, reduced);
+    canvas->DrawBitmap(reduced, source, place, 1, disableInterpolation_);
+  } else {
+    canvas->DrawBitmap(*bitmap_, source, place, 1, disableInterpolation_);
   }
-  Source = reducedSource_;
-  return *reduced_;
+  shown_ = std::move(copy);
+  shownFromWidth_ = bmp.Width();
+  shownFromHeight_ = bmp.Height();
+  return shown_.get();
+}
+
+void TkxImage::DrawScaled(TkxCanvas& Canvas, const TkxRect& R, float Opacity) {
+  TkxBitmap& bmp = *bitmap_;
+  if (const TkxBitmap* copy = drawReduced_ ? ShownCopy(R) : nullptr) {
+    // Pixel for pixel: the copy is already at the shown size.
+    const float w = float(copy->Width()), h = float(copy->Height());
+    Canvas.DrawBitmap(*shown_, RectOf(0, 0, w, h), RectOf(R.Left, R.Top, R.Left + w, R.Top + h), Opacity, true);
+    return;
+  }
+  Canvas.DrawBitmap(bmp, RectOf(0, 0, float(bmp.Width()), float(bmp.Height())), R, Opacity, disableInterpolation_);
 }
 
 void TkxImage::SetWrapMode(TkxImageWrap Value) {
@@ -119,15 +145,11 @@ void TkxImage::Paint() {
     case TkxImageWrap::kxImageFit: {
       TkxRect r = whole;
       FitRect(r, GetLocalRect());
-      TkxRect source;
-      TkxBitmap& drawn = BitmapFor(r, source);
-      c->DrawBitmap(drawn, source, r, o, disableInterpolation_);
+      DrawScaled(*c, r, o);
       break;
     }
     case TkxImageWrap::kxImageStretch: {
-      TkxRect source;
-      TkxBitmap& drawn = BitmapFor(GetLocalRect(), source);
-      c->DrawBitmap(drawn, source, GetLocalRect(), o, disableInterpolation_);
+      DrawScaled(*c, GetLocalRect(), o);
       break;
     }
     case TkxImageWrap::kxImageTile: {

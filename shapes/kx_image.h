@@ -24,9 +24,10 @@ class TkxImage : public TkxVisualObject {
   void SetWrapMode(TkxImageWrap Value);
   bool DisableInterpolation() const { return disableInterpolation_; }
   void SetDisableInterpolation(bool Value) { disableInterpolation_ = Value; }
-  // Fitted or stretched to less than half its size, the bitmap is drawn from a copy reduced by
-  // whole blocks (made once per size and kept until the bitmap changes), so a large picture
-  // costs in proportion to its place, not to its pixels. Not streamed; off by default.
+  // Fitted or stretched below its own size, the bitmap is drawn from a copy made at the size it
+  // is shown at (once per size, kept until the bitmap changes), so a repaint of a large picture
+  // costs what its place costs, not what its pixels cost. For an image shown at its own scale.
+  // Not streamed; off by default.
   bool DrawReduced() const { return drawReduced_; }
   void SetDrawReduced(bool Value);
   TNotifyEvent OnBitmapLoaded;
@@ -41,14 +42,14 @@ private:
   std::unique_ptr<TkxBounds> bitmapMargins_;
   TkxImageWrap wrapMode_ = TkxImageWrap::kxImageFit;
   bool disableInterpolation_ = false;
-  // The bitmap to draw into R, with the part of it that shows the whole bitmap.
-  TkxBitmap& BitmapFor(const TkxRect& R, TkxRect& Source);
+  // Draws the whole bitmap into R, from the shown-size copy where there is one.
+  void DrawScaled(TkxCanvas& Canvas, const TkxRect& R, float Opacity);
+  // The copy of the bitmap at R's size, made when missing; null where none is drawn.
+  const TkxBitmap* ShownCopy(const TkxRect& R);
   bool drawReduced_ = false;
-  std::unique_ptr<TkxBitmap> reduced_;
-  int reducedFactor_ = 0;
-  int reducedWidth_ = 0;
-  int reducedHeight_ = 0;
-  TkxRect reducedSource_{};
+  std::unique_ptr<TkxBitmap> shown_;
+  int shownFromWidth_ = 0;
+  int shownFromHeight_ = 0;
 };
 
 }  // namespace kx

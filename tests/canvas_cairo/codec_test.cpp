@@ -194,6 +194,42 @@ TEST_F(Codec, LoadsFilesOfOtherPrograms) {
   EXPECT_EQ(b.Height(), 1);
 }
 
+// Pictures of several megabytes, opaque and translucent, come through whole: every row, the
+// last ones included, holds its own pixels after the decoded copy was handed back page by page.
+TEST_F(Codec, LargePicturesArriveWhole) {
+  constexpr int W = 1201, H = 1100;
+  auto expected = [](int X, int Y, bool Alpha) {
+    const std::uint32_t r = std::uint32_t(X * 7 + Y) & 0xFF, g = std::uint32_t(Y * 3 + X / 5) & 0xFF,
+                        b = std::uint32_t(X ^ Y) & 0xFF, a = Alpha ? std::uint32_t(X + Y * 11) & 0xFF : 255;
+    auto pm = [a](std::uint32_t C) { return (C * a + 127) / 255; };  // the codec's rounding
+    return a << 24 | pm(r) << 16 | pm(g) << 8 | pm(b);
+  };
+  for (const bool alpha : {false, true}) {
+    SCOPED_TRACE(alpha ? "translucent" : "opaque");
+    GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, W, H);
+    guint8* px = gdk_pixbuf_get_pixels(p);
+    const int stride = gdk_pixbuf_get_rowstride(p), channels = alpha ? 4 : 3;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        guint8* q = px + std::size_t(y) * stride + std::size_t(x) * channels;
+        q[0] = guint8(x * 7 + y), q[1] = guint8(y * 3 + x / 5), q[2] = guint8(x ^ y);
+        if (alpha) q[3] = guint8(x + y * 11);
+      }
+    ASSERT_TRUE(gdk_pixbuf_save(p, Path("large.png").c_str(), "png", nullptr, "compression", "1", nullptr));
+    g_object_unref(p);
+    TkxBitmap b(1, 1);
+    ASSERT_TRUE(b.LoadFromFile(Path("large.png")));
+    ASSERT_EQ(b.Width(), W);
+    ASSERT_EQ(b.Height(), H);
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (b.Pixel(x, y) != expected(x, y, alpha) && ++wrong < 5)
+          ADD_FAILURE() << x << "," << y << ": " << std::hex << b.Pixel(x, y) << " for " << expected(x, y, alpha);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // The size is read from a header that stands behind a long chunk of other data: in a PNG a
 // 100 KB text before the pixels, in a JPEG a 30 KB colour profile before the frame header.
 TEST_F(Codec, SizeFoundBehindLongHeaders) {

@@ -205,6 +205,49 @@ TEST_F(ShapesTest, ReducedDrawingShowsTheSameRegionAtEveryZoomStep) {
   EXPECT_GT(reducedSteps, 10);
 }
 
+// Drawn from its shown-size copy, a picture looks as drawn whole from its pixels at every
+// zoom-out step, also placed between whole pixels (the copy then lands on the nearest ones, so
+// the gradient stays gentle enough that half a pixel moves a channel by less than one step); at
+// its own size and above it is drawn whole.
+TEST_F(ShapesTest, ReducedDrawingLooksLikeTheWholePicture) {
+  scene->SetSize(600, 400);
+  auto picture = SolidBitmap(900, 600, 0);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 900; ++x)
+      picture->Bits()[y * 900 + x] = 0xFF000000u | std::uint32_t(x * 255 / 899) << 16 | std::uint32_t(y * 255 / 599) << 8 |
+                                     std::uint32_t((x + y) * 255 / 1498);
+  auto* img = Place<TkxImage>(0, 0, 900, 600);
+  img->SetWrapMode(TkxImageWrap::kxImageStretch);
+  img->SetBitmap(picture.get());
+  auto paint = [&] {
+    scene->PaintAll();
+    std::vector<TkxColor> out;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 600; ++x) out.push_back(scene->PixelAt(x, y));
+    return out;
+  };
+  for (float scale : {1.2f, 1.0f, 0.61f, 0.5f, 0.33f, 0.19f, 0.12f}) {
+    for (float origin : {0.0f, 10.5f}) {
+      SCOPED_TRACE("scale " + std::to_string(scale) + " at " + std::to_string(origin));
+      img->SetBounds(origin, origin, 900 * scale, 600 * scale);
+      img->SetDrawReduced(true);
+      const auto reduced = paint();
+      img->SetDrawReduced(false);
+      const auto whole = paint();
+      // Inside, away from the edges, where the filters fade the picture out differently.
+      int worst = 0;
+      const int right = int(std::min(600.0f, origin + 900 * scale - 3)), bottom = int(std::min(400.0f, origin + 600 * scale - 3));
+      for (int y = int(origin) + 3; y < bottom; ++y)
+        for (int x = int(origin) + 3; x < right; ++x)
+          for (int shift : {0, 8, 16, 24}) {
+            const int a = int(reduced[y * 600 + x] >> shift & 0xFF), b = int(whole[y * 600 + x] >> shift & 0xFF);
+            worst = std::max(worst, std::abs(a - b));
+          }
+      EXPECT_LE(worst, 3);
+    }
+  }
+}
+
 TEST_F(ShapesTest, TiledImageRepeatsFromTheLeftEdge) {
   auto* img = Place<TkxImage>(0, 0, 100, 10);
   auto bmp = SolidBitmap(30, 10, 0xFFFF0000);

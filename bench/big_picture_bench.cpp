@@ -1,0 +1,251 @@
+// The main window with big pictures, shown and painted: loading a 12 MP photo against decoding
+// it alone; a style click, a flip, a zoom step and a drag step on a 3000 x 2000 photo against the
+// 800 x 600 case; the peak memory of loading a 12 MP and a 48 MP photo against the raw pixels. Needs a
+// display (run under xvfb-run).
+#include <benchmark/benchmark.h>
+#include <glib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "frm_main.h"
+#include "kx_temp_folder.h"
+#include "picture_files.h"
+#include "startup.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+double Seconds(TClock::time_point From) { return std::chrono::duration<double>(TClock::now() - From).count(); }
+
+// The build copies the shipped styles beside the program.
+std::string ShippedStyles() { return vellumark::ExecutableDir() + "/../app/styles/"; }
+
+void Prepare() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  vellumark::RunStartupRegistrations();
+  kx::Application().Initialize();
+}
+
+// A photo stand-in (smooth colour with grain) as a JPEG, written once per size.
+const std::string& PhotoFile(int W, int H) {
+  static kx::test::TempFolder dir;
+  static std::map<std::pair<int, int>, std::string> files;
+  std::string& file = files[{W, H}];
+  if (file.empty()) {
+    kx::TkxBitmap b(W, H);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < H; ++y) {
+      kx::TkxColor* row = b.Bits() + std::size_t(y) * std::size_t(W);
+      for (int x = 0; x < W; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint32_t grain = seed >> 27;
+        row[x] = 0xFF000000u | ((x * 250 / W + grain) & 0xFF) << 16 | ((y * 250 / H + grain) & 0xFF) << 8 | 0x80;
+      }
+    }
+    file = dir.File("photo" + std::to_string(W) + "x" + std::to_string(H) + ".jpg");
+    b.SaveToFile(file, "quality=90");
+  }
+  return file;
+}
+
+// A styles folder with the three shipped styles.
+const kx::test::TempFolder& Styles() {
+  static kx::test::TempFolder dir;
+  static bool filled = false;
+  if (!filled) {
+    filled = true;
+    for (const char* name : {"plain.sxsp", "turned_page.sxsp", "tilted.sxsp"}) {
+      std::ifstream in(ShippedStyles() + name, std::ios::binary);
+      dir.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+  }
+  return dir;
+}
+
+// Handles what is pending and what it brings, events and repaints, up to the work the program
+// leaves to the idle loop.
+void RunUntilIdle() {
+  bool idle = false;
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE - 1,
+      [](gpointer Data) -> gboolean {
+        *static_cast<bool*>(Data) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &idle, nullptr);
+  while (!idle) kx::Application().HandleMessage();
+}
+
+// The main window shown and painted, with Picture loaded and every thumbnail composed.
+kx::TOwnedPtr<vellumark::TfrmMain> ShownWindow(const std::string& Picture) {
+  kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
+  form->LoadStyleList(Styles().Path() + "/");
+  form->Show();
+  while (!form->Showing()) kx::Application().HandleMessage();
+  if (!Picture.empty()) form->LoadPicture(Picture);
+  RunUntilIdle();
+  form->Thumbnails().Finish();
+  return form;
+}
+
+// The pair in turns, each round timing Large then Small; the counters give both in ms per
+// round, their ratio and the ratio the code must stay under.
+template <typename F> void InTurns(benchmark::State& State, F Run, double Bound) {
+  double large = 0, small = 0;
+  std::int64_t rounds = 0;
+  for (auto _ : State) {
+    const double l = Run(true), s = Run(false);
+    large += l;
+    small += s;
+    ++rounds;
+    State.SetIterationTime(l + s);
+  }
+  State.counters["ms_large"] = large / double(rounds) * 1e3;
+  State.counters["ms_small"] = small / double(rounds) * 1e3;
+  State.counters["ratio"] = large / small;
+  State.counters["bound"] = Bound;
+}
+
+// Loading a 4000 x 3000 photo into the shown window until it is painted, against decoding it
+// alone into a bitmap of its size.
+void BM_Load12MPAndPaintAgainstDecode(benchmark::State& State) {
+  Prepare();
+  const std::string& photo = PhotoFile(4000, 3000);
+  kx::TOwnedPtr<vellumark::TfrmMain> form = ShownWindow(ShippedStyles() + "default.jpg");
+  kx::TkxBitmap decoded;
+  InTurns(
+      State,
+      [&](bool Window) {
+        // Each round starts from the start-up picture, so both decode into fresh pixels.
+        if (Window) form->LoadPicture(ShippedStyles() + "default.jpg");
+        decoded.SetSize(1, 1);
+        RunUntilIdle();
+        form->Thumbnails().Finish();
+        const auto t = TClock::now();
+        if (Window) {
+          form->LoadPicture(photo);
+          RunUntilIdle();
+        } else if (!decoded.LoadFromFile(photo)) {
+          State.SkipWithError("photo not decoded");
+        }
+        return Seconds(t);
+      },
+      1.5);
+}
+BENCHMARK(BM_Load12MPAndPaintAgainstDecode)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+
+enum TStep { StyleClick, Flip, ZoomStep, DragStep };
+
+// One step on the window with a 3000 x 2000 photo against the one with the 800 x 600 start-up
+// picture, until the window is repainted: a style click, a flip, a zoom step, and one step of a
+// selection drag.
+void BM_StepOn3000x2000Against800x600(benchmark::State& State) {
+  Prepare();
+  const auto step = static_cast<TStep>(State.range(0));
+  kx::TOwnedPtr<vellumark::TfrmMain> large = ShownWindow(PhotoFile(3000, 2000));
+  kx::TOwnedPtr<vellumark::TfrmMain> small = ShownWindow(ShippedStyles() + "default.jpg");
+  int round = 0;
+  InTurns(
+      State,
+      [&](bool Large) {
+        vellumark::TfrmMain& form = Large ? *large : *small;
+        const int n = round++ / 2;
+        const auto t = TClock::now();
+        switch (step) {
+          case StyleClick:
+            form.listStyle->SetItemIndex(n % form.StyleCount());
+            break;
+          case Flip:
+            form.btnFlipVertClick(nullptr);
+            break;
+          case ZoomStep:
+            if (n % 2)
+              form.btnZoomOutClick(nullptr);
+            else
+              form.btnZoomInClick(nullptr);
+            break;
+          case DragStep:
+            // One pointer step of a drag: the selection moves and the previews follow.
+            form.selectionSource->Position()->SetX(float(n % 20));
+            form.selectionSourceChange(form.selectionSource);
+            break;
+        }
+        RunUntilIdle();
+        const double s = Seconds(t);
+        form.Thumbnails().Finish();
+        return s;
+      },
+      1.5);
+}
+BENCHMARK(BM_StepOn3000x2000Against800x600)
+    ->ArgName("style_flip_zoom_drag")
+    ->Arg(StyleClick)
+    ->Arg(Flip)
+    ->Arg(ZoomStep)
+    ->Arg(DragStep)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// A field of /proc/self/status in KiB.
+std::int64_t StatusKiB(const char* Field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(Field) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
+  return -1;
+}
+
+// Starts the peak over from the present resident size.
+bool ResetPeak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.flush();
+  return bool(out);
+}
+
+// The process's peak resident memory while a W x H photo is loaded into the shown window, painted
+// and every thumbnail composed, above the resident size just before, against the raw pixels
+// (W x H x 4 bytes).
+void BM_PeakMemoryOfLoad(benchmark::State& State) {
+  Prepare();
+  const int w = int(State.range(0)), h = int(State.range(1));
+  const std::string& photo = PhotoFile(w, h);
+  kx::TOwnedPtr<vellumark::TfrmMain> form = ShownWindow(ShippedStyles() + "default.jpg");
+  double worst = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    form->LoadPicture(ShippedStyles() + "default.jpg");
+    RunUntilIdle();
+    form->Thumbnails().Finish();
+    const std::int64_t baseline = StatusKiB("VmRSS");
+    if (!ResetPeak()) State.SkipWithError("the peak cannot be reset");
+    State.ResumeTiming();
+    form->LoadPicture(photo);
+    RunUntilIdle();
+    form->Thumbnails().Finish();
+    State.PauseTiming();
+    worst = std::max(worst, double(StatusKiB("VmHWM") - baseline) * 1024);
+    State.ResumeTiming();
+  }
+  const double raw = double(w) * double(h) * 4;
+  State.counters["MiB_peak_above_baseline"] = worst / (1 << 20);
+  State.counters["MiB_raw_pixels"] = raw / (1 << 20);
+  State.counters["ratio"] = worst / raw;
+  State.counters["bound"] = 1.3;
+}
+BENCHMARK(BM_PeakMemoryOfLoad)
+    ->Args({4000, 3000})
+    ->Args({8000, 6000})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
