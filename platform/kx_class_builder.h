@@ -169,9 +169,16 @@ public:
     Describe<V>(*p, Getter, Setter);
     return TPropBuilder<V>(ci_.AddProperty(std::move(p)));
   }
-  // A read-only property: visible to lookups, never streamed (unless an owned object).
+  // A read-only property: visible to lookups, never streamed (unless an owned object). An event
+  // field is the exception: it is read and written through the field, so form data assigns it.
   template <typename G> auto Property(std::string Name, G Getter) {
-    return Property(std::move(Name), Getter, nullptr);
+    if constexpr (std::is_member_object_pointer_v<G>) {
+      using V = decltype(rtti_detail::CallGetter(Getter, nullptr));
+      if constexpr (IsTEvent<V>::value) return Property(std::move(Name), Getter, Getter);
+      else return Property(std::move(Name), Getter, nullptr);
+    } else {
+      return Property(std::move(Name), Getter, nullptr);
+    }
   }
 
   template <typename C, typename... A> void Method(std::string Name, void (C::*M)(A...)) {
