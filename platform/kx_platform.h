@@ -16,6 +16,7 @@
 #include "kx_exceptions.h"
 #include "kx_filer.h"
 #include "kx_files.h"
+#include "kx_form_designer.h"
 #include "kx_forms.h"
 #include "kx_intrect.h"
 #include "kx_keys.h"
