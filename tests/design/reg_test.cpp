@@ -132,6 +132,26 @@ TEST_F(DesignHookTest, TheDesignUnitInstallsTheHookAndRecordsThePackage) {
   EXPECT_EQ(ActiveDesigner(), &hook);
 }
 
+// The scene's design-time insertion goes through the installed hook to the form's designer.
+TEST_F(DesignHookTest, AnObjectInsertedIntoASceneIsNamedBySelectedInAndModifiesTheForm) {
+  TkxDesignerScope installed(&hook);
+  TkxScene* scene = Create<TkxScene>(form.get());
+  TkxLayout* root = Create<TkxLayout>(form.get());
+  scene->AddObject(root);
+  scene->DesignSelectObject(root);
+
+  scene->InsertObjectOfClass("TkxRectangle");  // no designer on the form
+  ASSERT_EQ(root->ChildCount(), 1);
+  EXPECT_EQ(root->ChildAt(0)->Name(), "");
+
+  TFormDesignerAttachment attached(form.get(), &designer);
+  scene->DesignSelectObject(root);
+  scene->InsertObjectOfClass("TkxRectangle");
+  ASSERT_EQ(root->ChildCount(), 2);
+  EXPECT_EQ(root->ChildAt(1)->Name(), "TRectangle7");
+  EXPECT_EQ(designer.Log, (std::vector<std::string>{"name TRectangle", "select TkxRectangle", "modified"}));
+}
+
 class RegistrationTest : public ::testing::Test {
 protected:
   void SetUp() override { RegisterLibraryUnits(); }
