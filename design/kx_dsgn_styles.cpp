@@ -136,6 +136,7 @@ void TkxStyleDesigner::Notification(TComponent* AComponent, TOperation Operation
   if (IsDestroying() || !item) return;
   item->Free();
   if (ObjectsTree && !ObjectsTree->IsDestroying()) ObjectsTree->ArrangeChildren();
+  if (DesignScene && !DesignScene->IsDestroying()) DesignScene->Invalidate();
 }
 
 void TkxStyleDesigner::ClearSelections() {
@@ -284,6 +285,8 @@ void TkxStyleDesigner::ObjectsTreeKeyDown(std::uint16_t& Key, char16_t&, TShiftS
   if (item) item->Free();
   obj->Free();
   ObjectsTree->ArrangeChildren();
+  // The scene paints again without what went.
+  DesignScene->Invalidate();
 }
 
 void TkxStyleDesigner::Button1Click(TObject*) {

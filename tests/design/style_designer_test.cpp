@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kThreeStyles = R"(object TkxBackground
   Width = 400
   Height = 300
+  Fill.Style = kxBrushSolid
   Fill.Color = '#FF202020'
   object TkxLayout
     Width = 100
@@ -243,6 +244,7 @@ TEST_F(StyleDesignerTest, SaveAndLoadGiveTheSameText) {
     EXPECT_EQ(SavedText(w), saved);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Style(w, i)->AsVisual()->Locked()) << "styles can be picked: " << i;
     EXPECT_TRUE(w.btnBack->Visible()) << "the root is a background";
+    EXPECT_EQ(w.rectBack->Fill()->SolidColor(), 0xFF202020u) << "the bar shows the background's fill";
     EXPECT_TRUE(dialogs.Messages().empty());
   });
   const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(file, 1 << 20);
