@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kx_class_builder.h"
+#include "kx_designer.h"
 #include "kx_flag_guard.h"
 #include "kx_layouts.h"
 #include "kx_streaming.h"
@@ -75,10 +76,11 @@ void TkxTabItem::DesignerInserted() {
   inherited::DesignerInserted();
   TkxTabControl* tc = TabControlOf(this);
   if (layout_ || !tc) return;
-  // Without a form designer there is no unique-name service, so the page stays unnamed.
-  auto* page = Create<TkxLayout>(Owner());
+  TOwnedPtr<TkxLayout> page(Create<TkxLayout>(Owner()));
   page->SetParent(tc);
-  SetLayout(page);
+  // Without a form designer there is no unique-name service, so the page stays unnamed.
+  if (TkxDesigner* d = ActiveDesigner()) page->SetName(d->MakeUniqueName(Owner(), page->ClassName()));
+  SetLayout(page.release());
 }
 
 void TkxTabItem::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {

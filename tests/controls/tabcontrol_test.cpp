@@ -11,6 +11,7 @@
 #include "kx_forms.h"
 #include "kx_resources.h"
 #include "kx_layouts.h"
+#include "kx_recording_designer.h"
 #include "kx_shapes.h"
 #include "kx_streaming.h"
 
@@ -198,6 +199,25 @@ TEST_F(TabControlTest, InsertingATabAtDesignTimeGivesItAPage) {
   EXPECT_EQ(t->Layout(), page) << "a tab with a page keeps it";
   EXPECT_EQ(tabs->DesignItemClassName(), "TkxTabItem");
   EXPECT_EQ(Make<TkxHudTabControl>()->DesignItemClassName(), "TkxHudTabItem");
+}
+
+TEST_F(TabControlTest, TheDesignMenuAddsATabWhosePageTheDesignerNames) {
+  TRecordingDesigner designer;
+  TkxDesignerScope hook(&designer);
+  scene->SetDesignTime(true);
+  scene->SetDesignSelection(tabs);
+  scene->MouseDown(TMouseButton::mbRight, {}, 100, 100);
+  scene->MouseUp(TMouseButton::mbRight, {}, 100, 100);
+  ASSERT_NE(scene->DesignMenu(), nullptr);
+  ASSERT_TRUE(scene->DesignMenu()->Click({"Add TabItem"}));
+  auto* item = dynamic_cast<TkxTabItem*>(scene->GetSelected());
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Parent(), tabs);
+  EXPECT_EQ(item->Name(), "TabItem1");
+  EXPECT_EQ(item->Text(), u"TabItem");
+  ASSERT_NE(item->Layout(), nullptr);
+  EXPECT_EQ(item->Layout()->Name(), "Layout2");
+  EXPECT_EQ(item->Layout()->Parent(), tabs);
 }
 
 }  // namespace
