@@ -202,16 +202,22 @@ void BlockAverage(const TkxBitmap& Picture, TkxRect& Source, int Factor, TkxBitm
       const TkxColor* row = Picture.Bits() + static_cast<std::size_t>(y) * Picture.Width();
       for (int bx = 0, x = x0; bx < w; ++bx) {
         std::uint32_t* s = &sums[static_cast<std::size_t>(bx) * 4];
-        for (const int end = std::min(x + Factor, x1); x < end; ++x) {
-          const TkxColor c = row[x];
-          s[0] += c & 0xFF;
-          s[1] += (c >> 8) & 0xFF;
-          s[2] += (c >> 16) & 0xFF;
-          s[3] += c >> 24;
+        for (const int end = std::min(x + Factor, x1); x < end;) {
+          // Up to 257 bytes add up without carry in 16-bit lanes of one word: blue, red, green
+          // and alpha from the low lane up.
+          std::uint64_t lanes = 0;
+          for (const int stop = std::min(x + 257, end); x < stop; ++x) {
+            const std::uint64_t c = row[x];
+            lanes += (c & 0x00FF00FFu) | ((c & 0xFF00FF00u) << 24);
+          }
+          s[0] += static_cast<std::uint32_t>(lanes & 0xFFFF);
+          s[2] += static_cast<std::uint32_t>((lanes >> 16) & 0xFFFF);
+          s[1] += static_cast<std::uint32_t>((lanes >> 32) & 0xFFFF);
+          s[3] += static_cast<std::uint32_t>(lanes >> 48);
         }
       }
     }
-    TkxColor* out = Reduced.Scanline(by);
+    TkxColor* out = Reduced.Bits() + static_cast<std::size_t>(by) * static_cast<std::size_t>(w);
     for (int bx = 0; bx < w; ++bx) {
       const int cols = std::min(x0 + (bx + 1) * Factor, x1) - (x0 + bx * Factor);
       const std::uint32_t n = static_cast<std::uint32_t>(cols * (rowEnd - rowTop)), half = n / 2;

@@ -54,14 +54,20 @@ void TkxImage::SetDrawReduced(bool Value) {
   RequestRepaint();
 }
 
-// A copy larger than this many pixels is not kept: the view is then far larger than any window
-// shows, and drawing only what is visible from the bitmap costs less than making the copy.
+// Past this many pixels, in the copy or in what the canvas's filter must read to make it, no copy
+// is made: the view is then larger than a window shows, or the filter would read most of a big
+// picture, and drawing only the visible part from the bitmap at each paint costs less.
 constexpr std::int64_t kMaxShownCopyPixels = std::int64_t(4) << 20;
 
 const TkxBitmap* TkxImage::ShownCopy(const TkxRect& R) {
   const TkxBitmap& bmp = *bitmap_;
   const std::int64_t w = Round(WidthOf(R)), h = Round(HeightOf(R));
-  if (w < 1 || h < 1 || w >= bmp.Width() || h >= bmp.Height() || w * h > kMaxShownCopyPixels) return nullptr;
+  if (w < 1 || h < 1 || w >= bmp.Width() || h >= bmp.Height()) return nullptr;
+  // Whole blocks are averaged first, down to no less than the shown size: the canvas's filter,
+  // which costs in proportion to what it reads, then sees at most twice the copy's size.
+  const std::int64_t factor = std::min(bmp.Width() / w, bmp.Height() / h);
+  const std::int64_t filtered = (bmp.Width() / factor) * (bmp.Height() / factor);
+  if (w * h > kMaxShownCopyPixels || filtered > kMaxShownCopyPixels) return nullptr;
   // Changes to the bitmap drop the copy through OnChange; a new size without one drops it too.
   if (shown_ && shown_->Width() == w && shown_->Height() == h && shownFromWidth_ == bmp.Width() &&
       shownFromHeight_ == bmp.Height())
@@ -70,14 +76,11 @@ const TkxBitmap* TkxImage::ShownCopy(const TkxRect& R) {
   auto copy = std::make_unique<TkxBitmap>(int(w), int(h));
   TkxCanvas* canvas = copy->Canvas();
   if (!canvas) return nullptr;
-  // Whole blocks are averaged first, down to no less than the shown size: the canvas's filter,
-  // which costs in proportion to what it reads, then sees at most twice the copy's size.
   TkxRect source = RectOf(0, 0, float(bmp.Width()), float(bmp.Height()));
-  const int factor = int(std::min(bmp.Width() / w, bmp.Height() / h));
   const TkxRect place = RectOf(0, 0, float(w), float(h));
   if (factor >= 2) {
     TkxBitmap reduced;
-    BlockAverage(bmp, source, factor, reduced);
+    BlockAverage(bmp, source, int(factor), reduced);
     canvas->DrawBitmap(reduced, source, place, 1, disableInterpolation_);
   } else {
     canvas->DrawBitmap(*bitmap_, source, place, 1, disableInterpolation_);

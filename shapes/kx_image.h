@@ -26,8 +26,8 @@ class TkxImage : public TkxVisualObject {
   void SetDisableInterpolation(bool Value) { disableInterpolation_ = Value; }
   // Fitted or stretched below its own size, the bitmap is drawn from a copy made at the size it
   // is shown at (once per size, kept until the bitmap changes), so a repaint of a large picture
-  // costs what its place costs, not what its pixels cost. For an image shown at its own scale.
-  // Not streamed; off by default.
+  // costs what its place costs, not what its pixels cost; not where that copy would be large.
+  // For an image shown at its own scale. Not streamed; off by default.
   bool DrawReduced() const { return drawReduced_; }
   void SetDrawReduced(bool Value);
   TNotifyEvent OnBitmapLoaded;

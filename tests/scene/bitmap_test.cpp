@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,48 @@ TEST(Bitmap, AssignCopiesSizeAndWords) {
   EXPECT_EQ(changes, 1);
 }
 
+// Each reduced pixel is the rounded mean of its block, channel by channel, partial blocks at the
+// right and bottom edges included, for small factors and for blocks wider than 257 pixels; the
+// source rectangle comes back in the reduced copy's pixels.
+TEST(Bitmap, BlockAverageIsTheMeanOfEachBlock) {
+  TkxBitmap picture(700, 9);
+  std::uint32_t seed = 1;
+  for (int i = 0; i < 700 * 9; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const TkxColor a = seed >> 24;
+    // Premultiplied: no channel above alpha.
+    picture.Bits()[i] = a << 24 | ((seed >> 16) & 0xFF) * a / 255 << 16 | ((seed >> 8) & 0xFF) * a / 255 << 8 |
+                        (seed & 0xFF) * a / 255;
+  }
+  // Opaque white on the right: the widest sums a block can reach.
+  for (int y = 0; y < 9; ++y) std::fill_n(picture.Bits() + y * 700 + 350, 350, 0xFFFFFFFFu);
+  const struct {
+    kx::TkxRect source;
+    int factor;
+  } cases[] = {{kx::RectOf(0, 0, 700, 9), 2}, {kx::RectOf(0, 0, 700, 9), 3},   {kx::RectOf(11, 1, 500, 8), 4},
+               {kx::RectOf(0, 0, 700, 9), 9}, {kx::RectOf(0, 0, 700, 9), 300}, {kx::RectOf(5, 0, 700, 9), 600},
+               {kx::RectOf(350, 0, 700, 9), 350}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("factor " + std::to_string(c.factor));
+    kx::TkxRect source = c.source;
+    TkxBitmap reduced;
+    kx::BlockAverage(picture, source, c.factor, reduced);
+    const int x0 = int(c.source.Left), y0 = int(c.source.Top), x1 = int(c.source.Right), y1 = int(c.source.Bottom);
+    ASSERT_EQ(reduced.Width(), (x1 - x0 + c.factor - 1) / c.factor);
+    ASSERT_EQ(reduced.Height(), (y1 - y0 + c.factor - 1) / c.factor);
+    EXPECT_FLOAT_EQ(source.Right, float(x1 - x0) / float(c.factor));
+    for (int by = 0; by < reduced.Height(); ++by)
+      for (int bx = 0; bx < reduced.Width(); ++bx) {
+        std::uint32_t sum[4] = {}, n = 0;
+        for (int y = y0 + by * c.factor; y < std::min(y1, y0 + (by + 1) * c.factor); ++y)
+          for (int x = x0 + bx * c.factor; x < std::min(x1, x0 + (bx + 1) * c.factor); ++x, ++n)
+            for (int k = 0; k < 4; ++k) sum[k] += picture.Pixel(x, y) >> (8 * k) & 0xFF;
+        TkxColor mean = 0;
+        for (int k = 0; k < 4; ++k) mean |= (sum[k] + n / 2) / n << (8 * k);
+        ASSERT_EQ(reduced.Pixel(bx, by), mean) << bx << "," << by;
+      }
+  }
+}
 // Puts a class reference back when the test ends, so that tests run after it in the same
 // process keep the implementations earlier tests set.
 template <typename T> struct TRestored {
