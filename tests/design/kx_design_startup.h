@@ -4,6 +4,7 @@
 #include "kx_ani.h"
 #include "kx_canvas_cairo.h"
 #include "kx_controls.h"
+#include "kx_dsgn.h"
 #include "kx_dsgn_path.h"
 #include "kx_effects.h"
 #include "kx_gtk_test.h"
@@ -27,6 +28,7 @@ inline void StartDesignWindows() {
     InitializeSceneUnit();
     RegisterPlatformClasses();
     RegisterPathDesigner();
+    RegisterBrushDesigner();
     return true;
   }();
   (void)done;
