@@ -358,8 +358,8 @@ bool TkxStyleIDEDesigner::IsDesignSelected(TComponent*, TkxObject*) { return fal
 
 // ---- opening
 
-void EditResources(TkxResources* Resources) {
-  if (!Resources) return;
+bool EditResources(TkxResources* Resources) {
+  if (!Resources) return false;
   // The hook stands before the window exists, so that its scenes register with it, and goes
   // after the window.
   TkxStyleIDEDesigner hook;
@@ -372,12 +372,15 @@ void EditResources(TkxResources* Resources) {
   window->LoadStyleText(*Resources->Resource());
   window->FillObjectsTree();
   window->ObjectsTree->CollapseAll();
-  if (window->ShowModal() == mrOk) {
+  bool applied = false;
+  if (window->ShowModal() == mrOk && window->EditedRoot()) {
     TStringList lines;
     window->SaveStyleText(lines);
-    if (window->EditedRoot()) Resources->SetResource(&lines);
+    Resources->SetResource(&lines);
+    applied = true;
   }
   OpenWindow().Reset();
+  return applied;
 }
 
 void RegisterStyleDesignerClasses() {

@@ -100,8 +100,8 @@ public:
 };
 
 // Opens the style designer on Resources and, when the user applies, writes the edited tree back
-// into its Resource text. Nothing happens without a component.
-void EditResources(TkxResources* Resources);
+// into its Resource text and returns true. Nothing happens without a component.
+bool EditResources(TkxResources* Resources);
 // The style designer while EditResources runs, else null.
 TkxStyleDesigner* OpenStyleDesigner();
 

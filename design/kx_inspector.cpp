@@ -8,10 +8,10 @@
 
 #include "kx_application.h"
 #include "kx_class_builder.h"
-#include "kx_dialogs.h"
 #include "kx_flag_guard.h"
 #include "kx_font.h"
 #include "kx_numtext.h"
+#include "kx_property_editors.h"
 #include "kx_scene_update_lock.h"
 #include "kx_streaming.h"
 
@@ -37,30 +37,6 @@ std::vector<std::u16string> ChoiceNames(const TPropInfo& Prop) {
   if (const TEnumInfo* info = Prop.EnumInfo())
     for (int i = 0; i < info->Count(); ++i) names.push_back(Utf8ToUtf16(info->Name(i)));
   return names;
-}
-
-// The font dialog on a font: family, size and bold or italic go in; on OK they come back, a
-// style the font cannot hold (underline, strike-out) leaving its style as it was.
-void EditFontWithDialog(TkxFont& Font) {
-  TOwnedPtr<TFontDialog> dialog = CreateUnique<TFontDialog>();
-  dialog->Font.Name = Font.Family();
-  dialog->Font.Height = -int(Trunc(Font.Size()));
-  const TkxFontStyle style = Font.Style();
-  dialog->Font.Bold = style == TkxFontStyle::kxFontBold || style == TkxFontStyle::kxFontBoldItalic;
-  dialog->Font.Italic = style == TkxFontStyle::kxFontItalic || style == TkxFontStyle::kxFontBoldItalic;
-  if (!dialog->Execute()) return;
-  const TFontInfo& f = dialog->Font;
-  Font.SetFamily(f.Name);
-  Font.SetSize(float(std::abs(f.Height)));
-  if (f.Underline || f.StrikeOut) return;
-  if (f.Bold && f.Italic)
-    Font.SetStyle(TkxFontStyle::kxFontBoldItalic);
-  else if (f.Bold)
-    Font.SetStyle(TkxFontStyle::kxFontBold);
-  else if (f.Italic)
-    Font.SetStyle(TkxFontStyle::kxFontItalic);
-  else
-    Font.SetStyle(TkxFontStyle::kxFontRegular);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// Edit of the resources' style text: the style designer. Until that window exists it opens
-// nothing.
+// Edit of the resources' style text: the style designer on the resources component.
+#include "kx_dsgn_styles.h"
 #include "kx_property_editors.h"
 
 namespace kx {
 
-void TkxResourceProperty::Edit() {}
+void TkxResourceProperty::Edit() {
+  if (EditResources(dynamic_cast<TkxResources*>(GetComponent(0)))) Modified();
+}
 
 }  // namespace kx

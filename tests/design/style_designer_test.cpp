@@ -9,6 +9,8 @@
 #include "kx_dialog_hook.h"
 #include "kx_dsgn_styles.h"
 #include "kx_files.h"
+#include "kx_form_designer.h"
+#include "kx_property_editors.h"
 #include "kx_temp_folder.h"
 
 namespace kx::test {
@@ -359,6 +361,37 @@ TEST_F(StyleDesignerTest, ClearAndLoadDefault) {
     EXPECT_EQ(w.ObjectsTree->Count(), DefaultStyleRoot()->ChildCount());
     EXPECT_NE(w.Inspector->SelectedObject(), nullptr) << "the first style is chosen";
   });
+}
+
+TEST_F(StyleDesignerTest, TheResourcePropertyOpensTheDesigner) {
+  struct TCounting : IFormDesigner {
+    void SelectComponent(TPersistent*) override {}
+    void Modified() override { ++Count; }
+    std::string UniqueName(const std::string& Base) override { return Base; }
+    int Count = 0;
+  } designer;
+  TkxResourceProperty editor(&designer, {resources}, *GetPropInfo(resources, "Resource"));
+  bool opened = false;
+  Application().QueueIdle([&] {
+    opened = OpenStyleDesigner() != nullptr;
+    if (opened) OpenStyleDesigner()->SetModalResult(mrCancel);
+  });
+  editor.Edit();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(designer.Count, 0) << "a cancelled designer changed nothing";
+
+  Application().QueueIdle([&] {
+    TkxStyleDesigner& w = *OpenStyleDesigner();
+    w.ObjectsTree->SetSelected(w.ItemOf(Style(w, 2)));
+    std::uint16_t key = VK_DELETE;
+    char16_t ch = 0;
+    w.ObjectsTreeKeyDown(key, ch, {});
+    w.Button3Click(nullptr);
+  });
+  editor.Edit();
+  EXPECT_EQ(designer.Count, 1);
+  EXPECT_EQ(ResourceText(resources).find("'third'"), std::string::npos);
+  EXPECT_NE(ResourceText(resources).find("'second'"), std::string::npos);
 }
 
 TEST_F(StyleDesignerTest, NothingWithoutAComponent) {
