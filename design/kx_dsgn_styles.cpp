@@ -349,8 +349,12 @@ void TkxStyleIDEDesigner::SelectInDesigner(TComponent*, TkxObject* Obj, const st
 void TkxStyleIDEDesigner::NotifyModified(TComponent*) {}
 
 std::string TkxStyleIDEDesigner::MakeUniqueName(TComponent*, const std::string&) {
-  // The scene has just added the new object: it is listed at once, and stays unnamed.
-  if (TkxStyleDesigner* window = OpenStyleDesigner()) window->FillObjectsTree();
+  // The scene has just added the new object: it is listed at once, and stays unnamed. The tree
+  // starts collapsed again, as it opened; choosing the new object opens the way to it.
+  if (TkxStyleDesigner* window = OpenStyleDesigner()) {
+    window->FillObjectsTree();
+    window->ObjectsTree->CollapseAll();
+  }
   return {};
 }
 

@@ -218,6 +218,8 @@ TEST_F(StyleDesignerTest, InsertedObjectIsListedAndChosen) {
     EXPECT_EQ(item->ParentItem(), w.ItemOf(second));
     EXPECT_EQ(w.ObjectsTree->Selected(), item);
     EXPECT_EQ(w.Inspector->SelectedObject(), added);
+    EXPECT_TRUE(w.ItemOf(second)->IsExpanded()) << "the way to the new item is open";
+    EXPECT_FALSE(w.ItemOf(Style(w, 0))->IsExpanded()) << "the other styles stay collapsed";
   });
 }
 
