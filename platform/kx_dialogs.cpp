@@ -12,6 +12,7 @@
 #include "kx_files.h"
 #include "kx_forms.h"
 #include "kx_glib_memory.h"
+#include "kx_sets.h"
 #include "kx_value.h"
 
 namespace kx {
@@ -345,6 +346,19 @@ bool TFontDialog::Execute() {
   if (GtkWindow* parent = DialogParent()) gtk_window_set_transient_for(GTK_WINDOW(dialog.W), parent);
   gtk_window_set_modal(GTK_WINDOW(dialog.W), TRUE);
   gtk_font_selection_dialog_set_font_name(chooser, givenText.get());
+  // A family this system lacks puts the dialog on a family of its own at its default size and
+  // style, and OK would then change them too: keep the given size and style on that family.
+  TGString shownText(gtk_font_selection_dialog_get_font_name(chooser));
+  if (shownText.get()) {
+    std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)> shown(
+        pango_font_description_from_string(shownText.get()), pango_font_description_free);
+    const char* shownFamily = pango_font_description_get_family(shown.get());
+    if (shownFamily && !SameText(shownFamily, Font.Name)) {
+      pango_font_description_set_family(given.get(), shownFamily);
+      TGString fallback(pango_font_description_to_string(given.get()));
+      gtk_font_selection_dialog_set_font_name(chooser, fallback.get());
+    }
+  }
   if (gtk_dialog_run(GTK_DIALOG(dialog.W)) != GTK_RESPONSE_OK) return false;
   TGString chosenText(gtk_font_selection_dialog_get_font_name(chooser));
   if (!chosenText.get()) return false;

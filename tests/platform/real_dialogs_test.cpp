@@ -89,4 +89,23 @@ TEST_F(RealDialogs, TheInputPromptReturnsTheTypedText) {
   EXPECT_EQ(kept, u"kept");
 }
 
+// OK without a change gives back what was shown: a family the system has comes back as it went
+// in; one the system lacks comes back as a family it has, with the size and style kept.
+TEST_F(RealDialogs, TheFontDialogKeepsSizeAndStyleOfAMissingFamily) {
+  const struct {
+    const char* Family;
+    bool Kept;
+  } cases[] = {{"Sans", true}, {"No Such Family Anywhere", false}};
+  for (const auto& c : cases) {
+    TDialogAnswerer answerer([](GtkDialog* D) { gtk_dialog_response(D, GTK_RESPONSE_OK); });
+    kx::TOwnedPtr<kx::TFontDialog> dialog = kx::CreateUnique<kx::TFontDialog>();
+    dialog->Font = kx::TFontInfo{c.Family, -17, true, true, false, false};
+    ASSERT_TRUE(dialog->Execute()) << c.Family;
+    EXPECT_EQ(dialog->Font.Name == c.Family, c.Kept) << dialog->Font.Name;
+    EXPECT_EQ(dialog->Font.Height, -17) << c.Family;
+    EXPECT_TRUE(dialog->Font.Bold) << c.Family;
+    EXPECT_TRUE(dialog->Font.Italic) << c.Family;
+  }
+}
+
 }  // namespace
