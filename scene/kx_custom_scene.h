@@ -31,6 +31,9 @@ class TkxCustomScene : public TCustomControl, public TkxSceneCore {
   TPoint ScreenToHost(const TPoint& P) override { return TCustomControl::ScreenToClient(P); }
   void BeginHostDrag(TkxObject* Obj) override;
 
+  // The platform menu that shows the last design menu; null before the first right press.
+  TPopupMenu* DesignPopup() const { return designPopup_; }
+
   // Drag and drop between scene objects.
   void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
   void DragDrop(TObject* Source, int X, int Y) override;

@@ -223,7 +223,7 @@ void TkxSceneCore::InsertObjectOfClass(const std::string& ClassName) {
   }
   popupPos_ = TPoint{-1, -1};
   TkxObject* made = obj.release();
-  selected_ = made;
+  ChangeDesignSelection(made);
   if (TkxVisualObject* v = made->AsVisual()) {
     v->DesignerSelected();
     v->DesignerInserted();
@@ -233,7 +233,7 @@ void TkxSceneCore::InsertObjectOfClass(const std::string& ClassName) {
 void TkxSceneCore::DesignSelectObject(TkxObject* Obj) {
   TkxVisualObject* v = VisualOf(Obj);
   if (!v || v->Scene() != static_cast<IkxScene*>(this)) return;
-  selected_ = Obj;
+  ChangeDesignSelection(Obj);
   v->DesignerSelected();
   QueueUpdateRect(RectOf(0, 0, 1000, 1000));
   DrawScene();
@@ -241,9 +241,7 @@ void TkxSceneCore::DesignSelectObject(TkxObject* Obj) {
 
 void TkxSceneCore::SetDesignSelection(TkxObject* Value) {
   if (Value == selected_.Get()) return;
-  if (TkxVisualObject* old = VisualOf(selected_.Get())) old->RequestRepaint();
-  selected_ = Value;
-  if (TkxVisualObject* v = VisualOf(Value)) v->RequestRepaint();
+  ChangeDesignSelection(Value);
   const TWeakRef<TComponent> alive(GetComponent());
   if (OnDesignSelectionChanged) OnDesignSelectionChanged(GetComponent());
   if (!alive) return;
@@ -550,7 +548,7 @@ void TkxSceneCore::ProcessKeyUp(std::uint16_t& Key, char16_t& KeyChar, TShiftSta
   // The first root stays: the scene would have nothing left to edit.
   if (designTime_ && Key == VK_DELETE)
     if (TkxObject* s = selected_.Get(); s && s != GetRoot()) {
-      selected_.Reset();
+      ChangeDesignSelection(nullptr);
       s->Free();
     }
   if (TkxVisualObject* f = VisualOf(focused_.Get())) f->KeyUp(Key, KeyChar, Shift);

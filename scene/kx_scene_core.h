@@ -217,6 +217,8 @@ private:
   TkxVisualObject* DesignSelection() const;
   // The selection when it shows a frame with grips.
   TkxVisualObject* FramedSelection() const;
+  // Makes Value the selection, repainting the old and the new one with their grips' room.
+  void ChangeDesignSelection(TkxObject* Value);
   void SetPlaceObject(TkxVisualObject* Value);
   void TellDesignerSelection();
   void DesignMouseDown(TMouseButton Button, TShiftState Shift);

@@ -112,13 +112,31 @@ bool TkxSceneCore::GripHot(TkxDesignDrag Grip) const {
   return i >= 0 && i < kGripCount && hot_[std::size_t(i)];
 }
 
+namespace {
+// The update rect is cached, and its room for the grips or the placement hint depends on what the
+// scene marks the object as: it is computed afresh on either side of a change of mark.
+void RepaintMarked(TkxVisualObject* O) {
+  if (!O) return;
+  O->InvalidateUpdateRect();
+  O->RequestRepaint();
+}
+}  // namespace
+
+void TkxSceneCore::ChangeDesignSelection(TkxObject* Value) {
+  TkxVisualObject* old = DesignSelection();
+  RepaintMarked(old);
+  selected_ = Value;
+  if (old) old->InvalidateUpdateRect();
+  RepaintMarked(DesignSelection());
+}
+
 void TkxSceneCore::SetPlaceObject(TkxVisualObject* Value) {
   TkxVisualObject* old = VisualOf(placeObject_.Get());
   if (old == Value) return;
-  // Repainted while still the target, so that the room of the label is queued too.
-  if (old) old->RequestRepaint();
+  RepaintMarked(old);
   placeObject_ = Value;
-  if (Value) Value->RequestRepaint();
+  if (old) old->InvalidateUpdateRect();
+  RepaintMarked(Value);
 }
 
 void TkxSceneCore::TellDesignerSelection() {
@@ -169,14 +187,12 @@ void TkxSceneCore::DesignMouseDown(TMouseButton Button, TShiftState Shift) {
     return;
   }
   additional_.clear();
-  if (TkxVisualObject* old = DesignSelection()) old->RequestRepaint();
-  selected_ = obj;
+  ChangeDesignSelection(obj);
   const TWeakRef<TkxVisualObject> alive(obj);
   obj->DesignerSelected();
   if (!alive) return;
   TellDesignerSelection();
   if (!alive) return;
-  obj->RequestRepaint();
   dragMode_ = TkxDesignDrag::Move;
 }
 
@@ -497,7 +513,7 @@ void TkxSceneCore::DeleteDesignSelection() {
   if (!sel || sel == GetRoot()) return;
   TkxVisualObject* next = VisualOf(sel->Parent());
   if (!next) next = VisualOf(GetRoot());
-  selected_ = next;
+  ChangeDesignSelection(next);
   if (next) next->DesignerSelected();
   sel->Free();
 }
@@ -507,7 +523,7 @@ void TkxSceneCore::ToggleDesignHide() {
   if (!sel || sel == GetRoot()) return;
   sel->SetDesignHide(!sel->DesignHide());
   if (sel->DesignHide())
-    if (TkxVisualObject* parent = VisualOf(sel->Parent())) selected_ = parent;
+    if (TkxVisualObject* parent = VisualOf(sel->Parent())) ChangeDesignSelection(parent);
   QueueWholeScene();
 }
 

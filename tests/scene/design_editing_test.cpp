@@ -255,6 +255,28 @@ TEST_F(DesignEditingTest, TheOverlaysArePainted) {
   EXPECT_EQ(scene->GetDesignPlaceObject(), nullptr);
 }
 
+TEST_F(DesignEditingTest, BecomingTheSelectionOrTheTargetQueuesTheRoomOfItsMarks) {
+  auto* b = Child("B", 100, 100, 60, 60);
+  auto* a = Child("A", 10, 10, 20, 20);
+  // Both rects are cached before either is marked.
+  a->RequestRepaint();
+  b->RequestRepaint();
+  auto covered = [&](const TkxRect& R) {
+    for (const TkxRect& q : scene->QueuedHistory)
+      if (q.Left <= R.Left && q.Top <= R.Top && q.Right >= R.Right && q.Bottom >= R.Bottom) return true;
+    return false;
+  };
+  scene->ClearHistory();
+  Drag(15, 15, 125, 125);
+  ASSERT_EQ(scene->GetSelected(), a);
+  ASSERT_EQ(scene->GetDesignPlaceObject(), b);
+  EXPECT_TRUE(covered(RectOf(116, 94, 124, 100))) << "the rotation grip above the moved selection";
+  EXPECT_TRUE(covered(RectOf(100, 81, 260, 100))) << "the placement label above the target";
+  scene->ClearHistory();
+  scene->MouseUp(TMouseButton::mbLeft, {}, 125, 125);
+  EXPECT_TRUE(covered(RectOf(100, 81, 260, 100))) << "the label is wiped after the release";
+}
+
 TEST_F(DesignEditingTest, ASnappedMoveDrawsADashedGuideAlongTheSharedEdge) {
   Child("B", 100, 130, 60, 40);
   auto* a = Child("A", 20, 20, 40, 40);
