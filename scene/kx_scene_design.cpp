@@ -247,7 +247,7 @@ void TkxSceneCore::DesignMouseMove(TShiftState Shift, const TkxPoint& Raw, const
     if ((va.X == 0 && va.Y == 0) || (vb.X == 0 && vb.Y == 0)) return;
     const float angle = RadToDeg(std::acos(std::clamp(VectorAngleCos(va, vb), -1.0f, 1.0f)));
     const float turn = (va.X * vb.Y - va.Y * vb.X < 0) ? angle : -angle;
-    if (std::isfinite(turn) && turn != 0) sel->SetRotateAngle(sel->RotateAngle() + turn);
+    if (turn != 0) sel->SetRotateAngle(sel->RotateAngle() + turn);
     return;
   }
   const TkxPoint p = SnapPointToSiblings(sel->AbsoluteToLocal(mousePos_));

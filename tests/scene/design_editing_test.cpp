@@ -200,6 +200,25 @@ TEST_F(DesignEditingTest, TheRotationGripTurnsAroundTheCentreAndIgnoresTheCentre
   EXPECT_NEAR(a->RotateAngle(), 90, 0.01) << "no turn from or to the centre";
 }
 
+TEST_F(DesignEditingTest, TurningAlongOneLineThroughTheCentreGivesNoNaN) {
+  // The press on the grip and the next pointer place lie on one line through the centre
+  // (100, 75), where the cosine of their angle rounds just past 1 or -1.
+  struct Case {
+    float dx, dy, k, turn;
+  } const cases[] = {{-3, -34, 2, 0}, {-3, -36, 4, 0}, {-3, -34, -1, -180}, {-3, -36, -2, -180}};
+  for (const Case& c : cases) {
+    auto* a = Child("A", 50, 50, 100, 50);
+    scene->SetDesignSelection(a);
+    scene->MouseDown(TMouseButton::mbLeft, {}, 100 + c.dx, 75 + c.dy);
+    ASSERT_EQ(scene->DesignDragMode(), TkxDesignDrag::Rotate);
+    scene->MouseMove(kLeft, 100 + c.k * c.dx, 75 + c.k * c.dy);
+    EXPECT_TRUE(std::isfinite(a->GetAbsoluteMatrix().m11)) << c.dy << " x " << c.k;
+    EXPECT_NEAR(a->RotateAngle(), c.turn, 0.01) << c.dy << " x " << c.k;
+    scene->MouseUp(TMouseButton::mbLeft, {}, 0, 0);
+    a->Free();
+  }
+}
+
 TEST_F(DesignEditingTest, AltDragPlacesIntoTheTargetAtTheSameScreenPlace) {
   auto* b = Child("B", 100, 100, 80, 80);
   auto* a = Child("A", 10, 10, 20, 20);
@@ -459,19 +478,71 @@ TEST_F(DesignMenuTest, LoadFromFileAddsAReadableTreeAndNothingFromGarbage) {
   auto* a = Child("A", 20, 20, 40, 40);
   TStringStream tree;
   WriteObjectTree(a, tree);
-  folder.Write("good.kaxel", tree.DataString());
-  folder.Write("garbage.kx", "object X: \x01\x02 not a tree");
+  const std::string good = tree.DataString();
+  folder.Write("good.kaxel", good);
+  struct Case {
+    const char* file;
+    std::string bytes;
+  } const unreadable[] = {
+      {"garbage.kx", "object X: \x01\x02 not a tree"},
+      {"empty.kx", ""},
+      {"unknown.kx", "object X: TkxNoSuchClass\nend\n"},
+      {"cut.kx", good.substr(0, good.size() / 2)},
+  };
   scene->SetDesignSelection(root);
-  dialogs.AnswerFile(folder.File("garbage.kx"));
-  OpenMenu(150, 150).Click({"Load From File..."});
-  EXPECT_EQ(root->ChildCount(), 1);
+  const std::size_t live = ObjectRegistryCount();
+  for (const Case& c : unreadable) {
+    folder.Write(c.file, c.bytes);
+    dialogs.AnswerFile(folder.File(c.file));
+    OpenMenu(150, 150).Click({"Load From File..."});
+    EXPECT_EQ(root->ChildCount(), 1) << c.file;
+    EXPECT_EQ(ObjectRegistryCount(), live) << c.file << ": nothing half-built is left";
+    EXPECT_EQ(scene->GetSelected(), root) << c.file;
+  }
   ASSERT_FALSE(dialogs.Requests.empty());
   EXPECT_EQ(dialogs.Requests.back().Filter, "Kaxel Files|*.kaxel;*.kx");
   dialogs.AnswerFile(folder.File("good.kaxel"));
   OpenMenu(150, 150).Click({"Load From File..."});
-  EXPECT_EQ(root->ChildCount(), 2);
+  ASSERT_EQ(root->ChildCount(), 2);
+  EXPECT_FLOAT_EQ(root->ChildAt(1)->AsVisual()->Width(), 40);
   OpenMenu(150, 150).Click({"Load From File..."});  // cancelled
   EXPECT_EQ(root->ChildCount(), 2);
+}
+
+TEST_F(DesignMenuTest, AFileThatCannotBeOpenedIsReportedAndAddsNothing) {
+  TDialogTestHook dialogs;
+  TempFolder folder;
+  for (const std::string& path : {folder.File("missing.kx"), folder.File("")}) {
+    dialogs.AnswerFile(path);
+    TkxDesignMenu& menu = OpenMenu(150, 150);
+    EXPECT_THROW(menu.Click({"Load From File..."}), EFOpenError) << path;
+    EXPECT_EQ(root->ChildCount(), 0) << path;
+  }
+}
+
+TEST_F(DesignMenuTest, PastingAClipboardThatIsNoTreeAddsNothing) {
+  scene->SetDesignSelection(root);
+  const std::size_t live = ObjectRegistryCount();
+  ObjectClipboardText() = "object A: TkxVisualObject\n  Width = ";
+  OpenMenu(150, 150).Click({"Edit", "Paste from clipboard"});
+  EXPECT_EQ(root->ChildCount(), 0);
+  EXPECT_EQ(ObjectRegistryCount(), live);
+}
+
+TEST_F(DesignMenuTest, OrderBringsTheSelectionToTheFrontOrSendsItBack) {
+  auto* a = Child("A", 20, 20, 40, 40);
+  auto* b = Child("B", 30, 30, 40, 40);
+  auto* c = Child("C", 100, 100, 40, 40);
+  scene->Click(25, 25);
+  ASSERT_EQ(scene->GetSelected(), a);
+  OpenMenu(25, 25).Click({"Order", "Bring to front"});
+  EXPECT_EQ(root->ChildAt(2), a);
+  scene->Click(35, 35);
+  ASSERT_EQ(scene->GetSelected(), a) << "now on top, A is what a press there hits";
+  scene->SetDesignSelection(c);
+  OpenMenu(110, 110).Click({"Order", "Send to back"});
+  EXPECT_EQ(root->ChildAt(0), c);
+  EXPECT_EQ(root->ChildAt(1), b);
 }
 
 TEST_F(DesignMenuTest, HideInDesignTimeHidesTheSelectionAndSelectsItsParent) {
