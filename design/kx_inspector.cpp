@@ -8,6 +8,7 @@
 
 #include "kx_application.h"
 #include "kx_class_builder.h"
+#include "kx_dsgn_path.h"
 #include "kx_flag_guard.h"
 #include "kx_font.h"
 #include "kx_numtext.h"
@@ -399,6 +400,8 @@ void TkxInspector::EditObjectValue(const TRow& Row) {
   if (auto* font = dynamic_cast<TkxFont*>(value)) {
     EditFontWithDialog(*font);
     if (auto* visual = dynamic_cast<TkxVisualObject*>(SelectedObject())) visual->RequestRepaint();
+  } else if (auto* path = dynamic_cast<TkxPathData*>(value)) {
+    EditPathData(*path, SelectedObject());
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "../controls/kx_controls_fixture.h"
 #include "kx_dialog_hook.h"
+#include "kx_dsgn_path.h"
 #include "kx_inspector.h"
 
 namespace kx::test {
@@ -16,6 +17,12 @@ protected:
   void SetUp() override {
     GtkControlsTest::SetUp();
     RegisterInspectorClasses();
+    static const bool registered = [] {
+      RegisterPlatformClasses();
+      RegisterPathDesigner();
+      return true;
+    }();
+    (void)registered;
     inspector = Place<TkxInspector>(0, 0, 280, 260);
     text = Make<TkxText>();
     text->SetText(u"hello");
@@ -276,6 +283,32 @@ TEST_F(InspectorTest, EditButtonOpensTheFontDialog) {
   EXPECT_EQ(inspector->ActiveEditor(), inspector->EditButton());
   inspector->EditButton()->Click();
   EXPECT_EQ(dialogs.Requests.size(), 1u);
+}
+
+TEST_F(InspectorTest, EditButtonOpensThePathDesigner) {
+  auto* path = Make<TkxPath>();
+  path->Data()->SetData("M 0 0 L 10 0 Z");
+  const std::string before = path->Data()->GetData();
+  inspector->SetSelectedObject(path);
+  Choose("Data");
+  ASSERT_EQ(inspector->ActiveEditor(), inspector->EditButton());
+  auto designer = [](TModalResult Result) {
+    Application().QueueIdle([Result] {
+      for (TCustomForm* f : Application().Forms())
+        if (auto* d = dynamic_cast<TkxPathDataDesigner*>(f)) {
+          d->PathData->SetText(u"M 0 0 L 20 20 L 0 20 Z");
+          d->SetModalResult(Result);
+        }
+    });
+  };
+  designer(mrCancel);
+  inspector->EditButton()->Click();
+  EXPECT_EQ(path->Data()->GetData(), before) << "cancelled: untouched";
+  designer(mrOk);
+  inspector->EditButton()->Click();
+  TkxPathData typed;
+  typed.SetData("M 0 0 L 20 20 L 0 20 Z");
+  EXPECT_EQ(path->Data()->GetData(), typed.GetData());
 }
 
 TEST_F(InspectorTest, InspectedObjectThatGoesEmptiesTheInspector) {
