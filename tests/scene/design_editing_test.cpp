@@ -17,6 +17,17 @@
 #include "kx_temp_folder.h"
 
 namespace kx::test {
+
+// A visual object that logs its design-time hooks.
+class TEditProbe : public TkxVisualObject {
+  KX_CLASS(TEditProbe, TkxVisualObject)
+  void DesignerSelected() override { Hooks.push_back("selected"); }
+  void DesignerDoubleClicked() override { Hooks.push_back("double"); }
+  std::vector<std::string> Hooks;
+};
+
+KX_IMPLEMENT_CLASS(TEditProbe) {}
+
 namespace {
 
 using F = TShiftStateFlag;
@@ -28,7 +39,7 @@ protected:
   void SetUp() override {
     SceneTest::SetUp();
     InitializeCanvasCairo();
-    RegisterClasses<TkxVisualObject>();
+    RegisterClasses<TkxVisualObject, TEditProbe>();
     ObjectClipboardText().clear();
     scene->SetDesignTime(true);
     root = MakeRoot(200, 200);
@@ -91,6 +102,29 @@ TEST_F(DesignEditingTest, AnObjectWithoutDesignFrameShowsNoGripsAndStartsNoGripD
   EXPECT_EQ(scene->PixelAt(150, 100), 0u) << "no corner grip";
   scene->MouseDown(TMouseButton::mbLeft, {}, 149, 99);
   EXPECT_EQ(scene->DesignDragMode(), TkxDesignDrag::Move) << "a press on the corner just moves it";
+}
+
+TEST_F(DesignEditingTest, ADoublePressOnTheSelectionRunsItsHookAndNoPressReachesTheObject) {
+  auto* probe = Make<TEditProbe>(root);
+  probe->SetBounds(20, 20, 40, 40);
+  auto* other = Make<TEditProbe>(root);
+  other->SetBounds(100, 20, 40, 40);
+  int handled = 0;
+  for (TkxVisualObject* o : {static_cast<TkxVisualObject*>(probe), static_cast<TkxVisualObject*>(other)}) {
+    o->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) { ++handled; };
+    o->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, float, float) { ++handled; };
+    o->OnMouseMove = [&](TObject*, TShiftState, float, float, float, float) { ++handled; };
+  }
+  const TShiftState dbl{F::ssLeft, F::ssDouble};
+  scene->MouseDown(TMouseButton::mbLeft, dbl, 110, 30);
+  scene->MouseUp(TMouseButton::mbLeft, dbl, 110, 30);
+  EXPECT_EQ(other->Hooks, (std::vector<std::string>{"selected"})) << "a double press on another object selects it";
+  scene->Click(30, 30);
+  scene->MouseDown(TMouseButton::mbLeft, dbl, 30, 30);
+  scene->MouseMove(kLeft, 32, 31);
+  scene->MouseUp(TMouseButton::mbLeft, dbl, 32, 31);
+  EXPECT_EQ(probe->Hooks, (std::vector<std::string>{"selected", "double", "selected"}));
+  EXPECT_EQ(handled, 0);
 }
 
 TEST_F(DesignEditingTest, GridSnappingMovesInWholeSteps) {
