@@ -4,7 +4,6 @@
 // PNG file to write the window to after the move.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,8 +84,8 @@ TEST_F(DesignWindow, ADragSelectsAndMovesAndTheFrameShows) {
 
 TEST_F(DesignWindow, DraggingWithAltHeldPlacesTheBoxIntoAnother) {
   if (!HaveTool("xdotool", "xdotool")) return;
-  // A window manager takes ALT drags for moving windows; this runs on a bare display only.
-  if (std::getenv("KX_TEST_WINDOW_MANAGER")) GTEST_SKIP() << "the window manager takes ALT drags";
+  // ALT goes down only once the drag is under way, as a window manager's ALT-drag binding of its
+  // own starts only with ALT held at the press.
   auto* panel = window->Add<TkxRectangle>(160, 100, 140, 120);
   panel->SetName("Panel");
   Steps({{"mousemove", ScreenX(60), ScreenY(60)},
