@@ -92,18 +92,14 @@ KX_IMPLEMENT_CLASS(TkxVisualObject) {
 }
 
 TkxVisualObject::TkxVisualObject()
-    : position_(std::make_unique<TkxPosition>(PointOf(0, 0))),
-      scale_(std::make_unique<TkxPosition>(PointOf(1, 1))),
-      rotateCenter_(std::make_unique<TkxPosition>(PointOf(0.5f, 0.5f))),
-      margins_(std::make_unique<TkxBounds>()),
-      padding_(std::make_unique<TkxBounds>()) {
+    : position_(PointOf(0, 0)), scale_(PointOf(1, 1)), rotateCenter_(PointOf(0.5f, 0.5f)) {
   isVisual_ = true;
   const TNotifyEvent rebuild = [this](TObject*) { RebuildMatrix(); };
-  position_->OnChange = rebuild;
-  scale_->OnChange = rebuild;
-  rotateCenter_->OnChange = rebuild;
-  margins_->OnChange = TNotifyEvent(this, &TkxVisualObject::MarginsChanged);
-  padding_->OnChange = TNotifyEvent(this, &TkxVisualObject::PaddingChanged);
+  position_.OnChange = rebuild;
+  scale_.OnChange = rebuild;
+  rotateCenter_.OnChange = rebuild;
+  margins_.OnChange = TNotifyEvent(this, &TkxVisualObject::MarginsChanged);
+  padding_.OnChange = TNotifyEvent(this, &TkxVisualObject::PaddingChanged);
 }
 
 TkxVisualObject::~TkxVisualObject() = default;
@@ -153,13 +149,13 @@ void TkxVisualObject::SetPopupMenu(TPopupMenu* Value) {
 void TkxVisualObject::RebuildMatrix() {
   RepaintPlace();
   TkxMatrix m = IdentityMatrix;
-  m.m11 = scale_->X();
-  m.m22 = scale_->Y();
-  m.m31 = position_->X();
-  m.m32 = position_->Y();
+  m.m11 = scale_.X();
+  m.m22 = scale_.Y();
+  m.m31 = position_.X();
+  m.m32 = position_.Y();
   if (rotateAngle_ != 0) {
-    const float cx = rotateCenter_->X() * width_;
-    const float cy = rotateCenter_->Y() * height_;
+    const float cx = rotateCenter_.X() * width_;
+    const float cy = rotateCenter_.Y() * height_;
     m = Multiply(Multiply(Multiply(TranslationMatrix(-cx, -cy), RotationMatrix(DegToRad(rotateAngle_))),
                           TranslationMatrix(cx, cy)),
                  m);
@@ -217,10 +213,10 @@ TkxMatrix TkxVisualObject::GetInvertAbsoluteMatrix() {
 TkxMatrix TkxVisualObject::GetMatrixForChildren() { return IdentityMatrix; }
 
 TkxPoint TkxVisualObject::GetAbsoluteScale() {
-  TkxPoint s = scale_->GetPoint();
+  TkxPoint s = scale_.GetPoint();
   for (TkxVisualObject* p = VisualParent(); p; p = p->VisualParent()) {
-    s.X *= p->scale_->X();
-    s.Y *= p->scale_->Y();
+    s.X *= p->scale_.X();
+    s.Y *= p->scale_.Y();
   }
   return s;
 }
@@ -256,7 +252,7 @@ TkxRect TkxVisualObject::GetClipRect() { return RectOf(0, 0, width_, height_); }
 
 TkxRect TkxVisualObject::GetRectInParent() {
   TkxRect r = GetLocalRect();
-  OffsetRect(r, position_->X(), position_->Y());
+  OffsetRect(r, position_.X(), position_.Y());
   return r;
 }
 
@@ -290,9 +286,9 @@ void TkxVisualObject::StoreSize(float& Field, float Value, bool Horizontal) {
   if (Value < 0 && IsDesignMode()) {
     Field = std::fabs(Value);
     if (Horizontal)
-      scale_->SetX(-scale_->X());
+      scale_.SetX(-scale_.X());
     else
-      scale_->SetY(-scale_->Y());
+      scale_.SetY(-scale_.Y());
   }
 }
 
@@ -322,8 +318,8 @@ void TkxVisualObject::SetBounds(float X, float Y, float AWidth, float AHeight) {
   const bool sized = AWidth != width_ || AHeight != height_;
   if (AHeight != height_) StoreSize(height_, AHeight, false);
   if (AWidth != width_) StoreSize(width_, AWidth, true);
-  if (X != position_->X() || Y != position_->Y()) {
-    position_->SetPointSilently(PointOf(X, Y));
+  if (X != position_.X() || Y != position_.Y()) {
+    position_.SetPointSilently(PointOf(X, Y));
     RebuildMatrix();
   }
   if (sized && !IsLoading()) {
@@ -336,17 +332,17 @@ void TkxVisualObject::SetBoundsRect(const TkxRect& R) {
   RepaintPlace();
   width_ = R.Right - R.Left;
   height_ = R.Bottom - R.Top;
-  const float rx = rotateCenter_->X(), ry = rotateCenter_->Y();
+  const float rx = rotateCenter_.X(), ry = rotateCenter_.Y();
   TkxPoint c = LocalToAbsolute(PointOf(R.Left + width_ * rx, R.Top + height_ * ry));
   if (TkxVisualObject* p = VisualParent()) c = p->AbsoluteToLocal(c);
-  position_->SetPointSilently(PointOf(c.X - rx * scale_->X() * width_, c.Y - ry * scale_->Y() * height_));
+  position_.SetPointSilently(PointOf(c.X - rx * scale_.X() * width_, c.Y - ry * scale_.Y() * height_));
   if (width_ < 0) {
     width_ = -width_;
-    scale_->SetX(-scale_->X());
+    scale_.SetX(-scale_.X());
   }
   if (height_ < 0) {
     height_ = -height_;
-    scale_->SetY(-scale_->Y());
+    scale_.SetY(-scale_.Y());
   }
   RebuildMatrix();
   ArrangeChildren();
@@ -444,7 +440,7 @@ void TkxVisualObject::ArrangeChildren() {
         gAlignedChildrenSeen = true;
     if (!gAlignedChildrenSeen) return;
   }
-  TkxRect r = margins_->MarginRect(RectOf(0, 0, width_, height_));
+  TkxRect r = margins_.MarginRect(RectOf(0, 0, width_, height_));
   const bool design = IsDesignMode();
   std::vector<TkxVisualObject*> pass;
   for (TkxAlign a : kPassOrder) {
@@ -468,7 +464,7 @@ void TkxVisualObject::ArrangeChildren() {
 
 void TkxVisualObject::PlaceChild(TkxVisualObject* C, TkxAlign A, TkxRect& R) {
   if (!C->visible_) return;
-  const TkxRect pad = C->padding_->GetRect();
+  const TkxRect pad = C->padding_.GetRect();
   switch (A) {
     case TkxAlign::kaContents:
       C->FillSlot({0, 0, width_, height_}, pad);
@@ -501,8 +497,8 @@ TkxVisualObject::TkxSlot TkxVisualObject::TakeSlot(const TkxVisualObject& C, Tkx
   TkxSlot s{R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top};
   if (s.W < 0 || KeepsWidth(A)) s.W = ownW;
   if (s.H < 0 || KeepsHeight(A)) s.H = ownH;
-  if (A == TkxAlign::kaVertical) s.X = C.position_->X() - Pad.Left;
-  if (A == TkxAlign::kaHorizontal) s.Y = C.position_->Y() - Pad.Top;
+  if (A == TkxAlign::kaVertical) s.X = C.position_.X() - Pad.Left;
+  if (A == TkxAlign::kaHorizontal) s.Y = C.position_.Y() - Pad.Top;
   switch (A) {
     case TkxAlign::kaTop:
       R.Top += s.H;
@@ -543,7 +539,7 @@ TkxVisualObject::TkxSlot TkxVisualObject::TakeSlot(const TkxVisualObject& C, Tkx
 // Moves the object into the slot; only a change of size arranges its children again.
 void TkxVisualObject::SettleInSlot(const TkxSlot& S, const TkxRect& Pad) {
   const float w = width_, h = height_;
-  position_->SetPointSilently(PointOf(S.X + Pad.Left, S.Y + Pad.Top));
+  position_.SetPointSilently(PointOf(S.X + Pad.Left, S.Y + Pad.Top));
   if (w != S.W - Pad.Left - Pad.Right || h != S.H - Pad.Top - Pad.Bottom) {
     width_ = S.W - Pad.Left - Pad.Right;
     height_ = S.H - Pad.Top - Pad.Bottom;
@@ -554,7 +550,7 @@ void TkxVisualObject::SettleInSlot(const TkxSlot& S, const TkxRect& Pad) {
 
 // Fills the slot whatever the object's size was.
 void TkxVisualObject::FillSlot(const TkxSlot& S, const TkxRect& Pad) {
-  position_->SetPointSilently(PointOf(S.X + Pad.Left, S.Y + Pad.Top));
+  position_.SetPointSilently(PointOf(S.X + Pad.Left, S.Y + Pad.Top));
   width_ = S.W - Pad.Left - Pad.Right;
   height_ = S.H - Pad.Top - Pad.Bottom;
   RebuildMatrix();
@@ -584,10 +580,10 @@ void TkxVisualObject::GiveBackUnused(const TkxVisualObject& C, TkxAlign A, const
 // and centred there when it grows; a child without size has no proportions to keep.
 void TkxVisualObject::FitChild(TkxVisualObject* C, const TkxRect& Pad) {
   const float w = C->width_, h = C->height_;
-  const TkxRect m = margins_->GetRect();
+  const TkxRect m = margins_.GetRect();
   const TkxRect bounds = RectOf(m.Left, m.Top, width_ - m.Right, height_ - m.Bottom);
-  TkxRect rc = RectOf(C->position_->X() - Pad.Left, C->position_->Y() - Pad.Top, C->position_->X() + w + Pad.Right,
-                      C->position_->Y() + h + Pad.Bottom);
+  TkxRect rc = RectOf(C->position_.X() - Pad.Left, C->position_.Y() - Pad.Top, C->position_.X() + w + Pad.Right,
+                      C->position_.Y() + h + Pad.Bottom);
   const float ratio = FitRect(rc, bounds);
   if (!(ratio > 0)) return;
   if (ratio < 1) {
@@ -601,7 +597,7 @@ void TkxVisualObject::FitChild(TkxVisualObject* C, const TkxRect& Pad) {
 void TkxVisualObject::ScaleChild(TkxVisualObject* C) {
   if (!(lastWidth_ > 0 && lastHeight_ > 0 && width_ > 0 && height_ > 0)) return;
   const float fx = width_ / lastWidth_, fy = height_ / lastHeight_;
-  C->position_->SetPointSilently(PointOf(C->position_->X() * fx, C->position_->Y() * fy));
+  C->position_.SetPointSilently(PointOf(C->position_.X() * fx, C->position_.Y() * fy));
   C->width_ *= fx;
   C->height_ *= fy;
   C->RebuildMatrix();
@@ -612,14 +608,14 @@ void TkxVisualObject::ScaleChild(TkxVisualObject* C) {
 void TkxVisualObject::MoveChildWithCorner(TkxVisualObject* C, TkxAlign A) {
   switch (A) {
     case TkxAlign::kaTopRight:
-      C->position_->SetX(C->position_->X() + width_ - lastWidth_);
+      C->position_.SetX(C->position_.X() + width_ - lastWidth_);
       break;
     case TkxAlign::kaBottomLeft:
-      C->position_->SetY(C->position_->Y() + height_ - lastHeight_);
+      C->position_.SetY(C->position_.Y() + height_ - lastHeight_);
       break;
     default:
-      C->position_->SetPoint(
-          PointOf(C->position_->X() + width_ - lastWidth_, C->position_->Y() + height_ - lastHeight_));
+      C->position_.SetPoint(
+          PointOf(C->position_.X() + width_ - lastWidth_, C->position_.Y() + height_ - lastHeight_));
       break;
   }
 }

@@ -51,12 +51,12 @@ class TkxVisualObject : public TkxObject {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // ---- geometry
-  TkxPosition* Position() const { return position_.get(); }
-  void SetPosition(TkxPosition* Value) { position_->Assign(*Value); }
-  TkxPosition* Scale() const { return scale_.get(); }
-  void SetScale(TkxPosition* Value) { scale_->Assign(*Value); }
-  TkxPosition* RotateCenter() const { return rotateCenter_.get(); }
-  void SetRotateCenter(TkxPosition* Value) { rotateCenter_->Assign(*Value); }
+  TkxPosition* Position() const { return const_cast<TkxPosition*>(&position_); }
+  void SetPosition(TkxPosition* Value) { position_.Assign(*Value); }
+  TkxPosition* Scale() const { return const_cast<TkxPosition*>(&scale_); }
+  void SetScale(TkxPosition* Value) { scale_.Assign(*Value); }
+  TkxPosition* RotateCenter() const { return const_cast<TkxPosition*>(&rotateCenter_); }
+  void SetRotateCenter(TkxPosition* Value) { rotateCenter_.Assign(*Value); }
   float RotateAngle() const { return rotateAngle_; }
   void SetRotateAngle(float Value);
   float Width() const { return width_; }
@@ -65,10 +65,10 @@ class TkxVisualObject : public TkxObject {
   virtual void SetHeight(float Value);
   TkxAlign Align() const { return align_; }
   void SetAlign(TkxAlign Value);
-  TkxBounds* Margins() const { return margins_.get(); }
-  void SetMargins(TkxBounds* Value) { margins_->Assign(Value); }
-  TkxBounds* Padding() const { return padding_.get(); }
-  void SetPadding(TkxBounds* Value) { padding_->Assign(Value); }
+  TkxBounds* Margins() const { return const_cast<TkxBounds*>(&margins_); }
+  void SetMargins(TkxBounds* Value) { margins_.Assign(Value); }
+  TkxBounds* Padding() const { return const_cast<TkxBounds*>(&padding_); }
+  void SetPadding(TkxBounds* Value) { padding_.Assign(Value); }
   bool Visible() const { return visible_; }
   void SetVisible(bool Value);
   // Field write only: hides a part for one paint without repaint or arrangement.
@@ -255,11 +255,6 @@ private:
   void SetSubtreeNoRepaint(bool Value);
   void RecomputeMatrices();
 
-  std::unique_ptr<TkxPosition> position_;
-  std::unique_ptr<TkxPosition> scale_;
-  std::unique_ptr<TkxPosition> rotateCenter_;
-  std::unique_ptr<TkxBounds> margins_;
-  std::unique_ptr<TkxBounds> padding_;
   float rotateAngle_ = 0;
   float width_ = 50;
   float height_ = 50;
@@ -309,6 +304,14 @@ private:
   bool doubleClicked_ = false;
   bool absEnabled_ = true;
   bool absEnabledStale_ = true;
+
+  // Parts of the object itself rather than separate blocks: freeing many objects costs one
+  // allocation less for each, and their fields sit beside the object's own.
+  TkxPosition position_;
+  TkxPosition scale_;
+  TkxPosition rotateCenter_;
+  TkxBounds margins_;
+  TkxBounds padding_;
 };
 
 // Forgets that some object has aligned children, so the next arrangement scans again.

@@ -177,7 +177,7 @@ void TkxVisualObject::PaintSubtree() {
     if (design && c->designHide_) continue;
     c->SetScene(scene);
     if (clipChildren_ && !RectsIntersect(c->GetUpdateRect(), GetUpdateRect())) continue;
-    if (std::fabs(c->scale_->X()) < 0.01f || std::fabs(c->scale_->Y()) < 0.01f) continue;
+    if (std::fabs(c->scale_.X()) < 0.01f || std::fabs(c->scale_.Y()) < 0.01f) continue;
     if (!design && !c->noRepaint_) {
       TkxRect u;
       UnionRect(c->GetUpdateRect(), c->GetChildrenRect(), u);
@@ -337,7 +337,7 @@ class TkxPaintToGuard {
 public:
   TkxPaintToGuard(TkxVisualObject& O, TkxCanvas& Canvas)
       : o_(O), canvas_(Canvas), updating_(O.Scene()->GetUpdating()), arranging_(O.arranging_),
-        position_(O.position_->GetPoint()), scale_(O.scale_->GetPoint()), parent_(O.Parent()),
+        position_(O.position_.GetPoint()), scale_(O.scale_.GetPoint()), parent_(O.Parent()),
         angle_(O.rotateAngle_) {
     O.Scene()->SetUpdating(true);
     O.arranging_ = true;
@@ -348,8 +348,8 @@ public:
   }
   ~TkxPaintToGuard() {
     o_.SetParentSilently(parent_);
-    o_.position_->SetPointSilently(position_);
-    o_.scale_->SetPointSilently(scale_);
+    o_.position_.SetPointSilently(position_);
+    o_.scale_.SetPointSilently(scale_);
     o_.rotateAngle_ = angle_;
     o_.RebuildMatrix();
     o_.updateRectStale_ = false;
@@ -389,8 +389,8 @@ void TkxVisualObject::PaintTo(TkxCanvas* Canvas, const TkxRect& ARect, TkxObject
   if (!Scene() || !Canvas || width_ * height_ == 0) return;
   TkxPaintToGuard guard(*this, *Canvas);
   SetParentSilently(NewParent);
-  position_->SetPointSilently(PointOf(ARect.Left, ARect.Top));
-  scale_->SetPointSilently(PointOf(WidthOf(ARect) / width_, HeightOf(ARect) / height_));
+  position_.SetPointSilently(PointOf(ARect.Left, ARect.Top));
+  scale_.SetPointSilently(PointOf(WidthOf(ARect) / width_, HeightOf(ARect) / height_));
   rotateAngle_ = 0;
   RebuildMatrix();
   Canvas->SetMatrix(GetAbsoluteMatrix());
