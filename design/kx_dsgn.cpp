@@ -258,10 +258,9 @@ void TkxBrushDesign::LoadBrush(TkxBrush* B, TComponent* Owner) {
       break;
     case TkxBrushStyle::kxBrushSolid:
     case TkxBrushStyle::kxBrushGradient: {
-      {
-        const TkxFlagGuard pushing(pushingColor_, true);
-        solidPicker->SetColor(B->SolidColor());
-      }
+      // The editor hands each colour it takes to its picker: nothing of that goes back into B.
+      const TkxFlagGuard pushing(pushingColor_, true);
+      solidPicker->SetColor(B->SolidColor());
       ShowSolidColor(B->SolidColor());
       gradEditor->Gradient()->Assign(B->Gradient());
       if (B->Style() == TkxBrushStyle::kxBrushSolid) {
@@ -274,11 +273,8 @@ void TkxBrushDesign::LoadBrush(TkxBrush* B, TComponent* Owner) {
         gradAngleLabel->SetText(Utf8ToUtf16(std::to_string(std::int64_t(std::trunc(gradAngle->Value())))));
       }
       gradAngle->SetVisible(B->Gradient()->Style() == TkxGradientStyle::kxLinearGradient);
-      {
-        // Shows the current stop's colour in the gradient's own controls.
-        const TkxFlagGuard pushing(pushingColor_, true);
-        gradEditor->SetColorPicker(gradEditor->ColorPicker());
-      }
+      // Shows the current stop's colour in the gradient's own controls.
+      gradEditor->SetColorPicker(gradEditor->ColorPicker());
       ShowGradientColor(CurrentStopColor());
       select(tabGradient);
       break;
@@ -438,7 +434,7 @@ void TkxBrushDesign::textSolidHexChange(TObject*) {
 
 void TkxBrushDesign::gradQuadChange(TObject*) {
   TkxBrush* b = EditedBrush();
-  if (!b || pushingColor_) return;
+  if (!b || pushingColor_ || loading_) return;
   SetCurrentStopColor((CurrentStopColor() & 0xFF000000u) | QuadRGB(gradQuad));
   b->Gradient()->Assign(gradEditor->Gradient());
   ShowGradientColor(gradColorRect->GetColor());

@@ -5,6 +5,7 @@
 
 #include "kx_controls.h"
 #include "kx_custom_scene.h"
+#include "kx_dsgn.h"
 #include "kx_form_designer.h"
 #include "kx_frame.h"
 #include "kx_inspector.h"
@@ -36,8 +37,8 @@ std::string DesignNameBase(std::string_view ClassName) {
 }
 
 const std::vector<const TClassInfo*>& KaxelPaletteClasses() {
-  static const std::vector<const TClassInfo*> classes{&TkxScene::StaticClassInfo(),
-                                                      &TkxResources::StaticClassInfo()};
+  static const std::vector<const TClassInfo*> classes{
+      &TkxScene::StaticClassInfo(), &TkxResources::StaticClassInfo(), &TkxBrushDialog::StaticClassInfo()};
   return classes;
 }
 

@@ -11,6 +11,8 @@
 #include "kx_dialog_hook.h"
 #include "kx_dsgn.h"
 #include "kx_dsgn_path.h"
+#include "kx_property_editors.h"
+#include "kx_rtti.h"
 #include "kx_shape.h"
 
 namespace {
@@ -178,6 +180,8 @@ TEST_F(BrushDesigner, LoadedGradientSetsTheAngle) {
     kx::TkxGradient* g = rect->Fill()->Gradient();
     g->StartPosition()->SetPoint(c.Start);
     g->StopPosition()->SetPoint(c.Stop);
+    g->Points()->GetItem(0)->Color = 0xFF3060C0;
+    g->Points()->GetItem(1)->Color = 0xFFE0B040;
     rect->Fill()->SetStyle(TkxBrushStyle::kxBrushGradient);
     TkxBrushDesign& d = EditFill();
     EXPECT_EQ(d.gradAngle->Value(), c.Angle);
@@ -185,6 +189,9 @@ TEST_F(BrushDesigner, LoadedGradientSetsTheAngle) {
     // Loading changes nothing in the brush.
     EXPECT_EQ(g->StartPosition()->X(), c.Start.X);
     EXPECT_EQ(g->StopPosition()->Y(), c.Stop.Y);
+    EXPECT_EQ(g->Points()->GetItem(0)->Color, 0xFF3060C0u);
+    EXPECT_EQ(g->Points()->GetItem(1)->Color, 0xFFE0B040u);
+    EXPECT_EQ(d.textGradHex->Text(), u"#FF3060C0");
     d.Free();
   }
 }
@@ -391,6 +398,46 @@ TEST_F(BrushDialog, CancelKeepsTheEditsInTheDialogsBrush) {
   EXPECT_EQ(dialog->Brush()->SolidColor(), 0xFF000080u);
   EXPECT_GT(height, 300);
   EXPECT_LT(height, 461);
+}
+
+}  // namespace
+
+namespace {
+
+// The brush property editor opens the modeless designer on the brush among its owner's brushes;
+// the colour and gradient editors run the limited dialog and write back only on OK.
+TEST_F(BrushDialog, PropertyEditorsOpenTheDesignerAndTheDialog) {
+  kx::TOwnedPtr<kx::TkxRectangle> rect = kx::CreateUnique<kx::TkxRectangle>();
+  kx::TkxBrushProperty brush(nullptr, {rect.get()}, *kx::GetPropInfo(rect.get(), "Stroke"));
+  brush.Edit();
+  TkxBrushDesign* d = kx::ActiveBrushDesigner();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->EditedBrush(), rect->Stroke());
+  EXPECT_EQ(d->brushList->Count(), 2);
+  d->Free();
+
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    rect->Fill()->SetColor("#FF102030");
+    WhenOpen([&](TkxBrushDesign& dialog) {
+      EXPECT_EQ(dialog.textSolidHex->Text(), u"#FF102030");
+      Enter(dialog.textSolidHex, u"#80FFEEDD");
+      (ok ? dialog.btnOK : dialog.btnCancel)->Click();
+    });
+    kx::TkxColorProperty color(nullptr, {rect->Fill()}, *kx::GetPropInfo(rect->Fill(), "Color"));
+    color.Edit();
+    EXPECT_EQ(rect->Fill()->GetColor(), ok ? "#80FFEEDD" : "#FF102030");
+
+    rect->Fill()->Gradient()->Points()->GetItem(0)->Color = 0xFF000000;
+    WhenOpen([&](TkxBrushDesign& dialog) {
+      dialog.gradEditor->SetCurrentPoint(0);
+      Enter(dialog.textGradHex, u"#FF00FF00");
+      (ok ? dialog.btnOK : dialog.btnCancel)->Click();
+    });
+    kx::TkxGradientProperty gradient(nullptr, {rect->Fill()}, *kx::GetPropInfo(rect->Fill(), "Gradient"));
+    gradient.Edit();
+    EXPECT_EQ(rect->Fill()->Gradient()->Points()->GetItem(0)->Color, ok ? 0xFF00FF00u : 0xFF000000u);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "kx_design_startup.h"
 #include "kx_display_lock.h"
 #include "kx_dsgn_path.h"
+#include "kx_popup_box.h"
+#include "kx_property_editors.h"
+#include "kx_rtti.h"
 #include "kx_value.h"
 
 namespace {
@@ -164,6 +167,52 @@ TEST_F(PathDesigner, EditsListsWithoutPreview) {
     EXPECT_EQ(previewPoints, 0u);
     ASSERT_EQ(list.Count(), ok ? 3 : 2);
     if (ok) EXPECT_EQ(list[2], u"M 1,1 L 2,2");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class TCountingDesigner : public kx::IFormDesigner {
+public:
+  void SelectComponent(kx::TPersistent*) override {}
+  void Modified() override { ++ModifiedCount; }
+  std::string UniqueName(const std::string& Base) override { return Base; }
+  int ModifiedCount = 0;
+};
+
+// The path data and list property editors open the designer on the property and tell the form
+// designer of a change only when OK stored one.
+TEST_F(PathDesigner, PropertyEditorsEditThePropertyAndReportOk) {
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    TCountingDesigner designer;
+    kx::TOwnedPtr<kx::TkxPath> path = kx::CreateUnique<kx::TkxPath>();
+    path->Data()->SetData("M 0,0 L 5,5");
+    WhenOpen([&](TkxPathDataDesigner& d) {
+      EXPECT_TRUE(d.previewLayout->Visible());
+      d.PathData->SelectAll();
+      d.PathData->DeleteSelection();
+      Type(d.PathData, u"M 1,1 L 9,9");
+      (ok ? d.Button2 : d.Button3)->Click();
+    });
+    kx::TkxPathDataProperty editor(&designer, {path.get()}, *kx::GetPropInfo(path.get(), "Data"));
+    editor.Edit();
+    EXPECT_EQ(path->Data()->GetData(), PathText(ok ? "M1,1 L9,9" : "M0,0 L5,5"));
+    EXPECT_EQ(designer.ModifiedCount, ok ? 1 : 0);
+
+    kx::TOwnedPtr<kx::TkxPopupBox> box = kx::CreateUnique<kx::TkxPopupBox>();
+    box->Items()->Add(u"one");
+    WhenOpen([&](TkxPathDataDesigner& d) {
+      EXPECT_FALSE(d.previewLayout->Visible());
+      d.PathData->SetText(u"one\r\ntwo");
+      (ok ? d.Button2 : d.Button3)->Click();
+    });
+    kx::TkxWideStringsProperty lines(&designer, {box.get()}, *kx::GetPropInfo(box.get(), "Items"));
+    lines.Edit();
+    EXPECT_EQ(box->Items()->Count(), ok ? 2 : 1);
+    EXPECT_EQ(designer.ModifiedCount, ok ? 2 : 0);
   }
 }
 

@@ -175,7 +175,7 @@ TEST_F(RegistrationTest, TheTablesNameOnlyClassesTheLibraryRegisters) {
   RegisterKaxel();
   std::vector<std::string> palette;
   for (const TPaletteEntry& e : PaletteComponents()) palette.push_back(e.Page + " " + e.Class->Name());
-  EXPECT_EQ(palette, (std::vector<std::string>{"Kaxel TkxScene", "Kaxel TkxResources"}));
+  EXPECT_EQ(palette, (std::vector<std::string>{"Kaxel TkxScene", "Kaxel TkxResources", "Kaxel TkxBrushDialog"}));
   EXPECT_EQ(NoIconClasses(), classes);
 }
 

@@ -13,6 +13,8 @@
 #include "kx_controls.h"
 #include "kx_custom_scene.h"
 #include "kx_dialogs.h"
+#include "kx_dsgn.h"
+#include "kx_dsgn_path.h"
 #include "kx_dsgn_styles.h"
 #include "kx_effects.h"
 #include "kx_forms.h"
@@ -52,8 +54,8 @@ public:
     SampleImage->SetBitmap(&picture);
   }
   void btnBitmapEditorClick(TObject*) { NotBuiltYet(u"Bitmap Editor"); }
-  void btnBrushDesignerClick(TObject*) { NotBuiltYet(u"Brush Designer"); }
-  void btnPathDesignerClick(TObject*) { NotBuiltYet(u"Path Designer"); }
+  void btnBrushDesignerClick(TObject*) { EditObjectBrush(SampleRect->Fill(), SampleRect); }
+  void btnPathDesignerClick(TObject*) { EditPathData(*SamplePath->Data(), SamplePath); }
   void btnPropertyInspectorClick(TObject*) { ShowInspector(); }
   void btnStyleDesignerClick(TObject*) { EditResources(kxResources1); }
 
@@ -146,6 +148,8 @@ void RunStartupRegistrations() {
   InitializeSceneUnit();
   RegisterPlatformClasses();
   RegisterStyleDesignerClasses();
+  RegisterPathDesigner();
+  RegisterBrushDesigner();
   RegisterDesignDemoForm();
   RegisterClasses<TfrmDesignDemo>();
 }
