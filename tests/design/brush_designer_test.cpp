@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "../controls/kx_scene_window.h"
 #include "kx_design_startup.h"
@@ -390,6 +391,11 @@ TEST_F(BrushDialog, CancelKeepsTheEditsInTheDialogsBrush) {
   int height = 0;
   WhenOpen([&](TkxBrushDesign& d) {
     height = d.Height();
+    if (const char* file = std::getenv("KX_BRUSH_DIALOG_SHOT")) {
+      kx_test::PumpUntil([&] { return kx_test::WindowOf(*d.kxDesigner) != nullptr; });
+      kx_test::Flush();
+      EXPECT_TRUE(kx_test::SaveWindowShot(*d.kxDesigner, d.Width(), d.Height(), file));
+    }
     d.textSolidR->SetValue(0);
     Enter(d.textSolidG, u"0");
     d.btnCancel->Click();
