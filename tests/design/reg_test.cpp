@@ -10,6 +10,7 @@
 
 #include "../controls/kx_controls_fixture.h"
 #include "kx_custom_scene.h"
+#include "kx_dsgn.h"
 #include "kx_form_designer.h"
 #include "kx_forms.h"
 #include "kx_inspector.h"
@@ -35,6 +36,7 @@ void RegisterLibraryUnits() {
   RegisterLibraryClasses();
   RegisterPlatformClasses();
   RegisterInspectorClasses();
+  RegisterBrushDesigner();
 }
 
 class DesignHookTest : public kx_test::GtkTest {
