@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "../controls/kx_scene_window.h"
+#include "kx_bitmap.h"
 #include "kx_design_startup.h"
 #include "kx_dialog_hook.h"
 #include "kx_dsgn.h"
@@ -130,8 +131,11 @@ TEST_F(BrushDesigner, SolidBoxesGiveTheColour) {
   Enter(d.textSolidHex, u"not a colour");
   EXPECT_EQ(rect->Fill()->SolidColor(), 0xFF0A0B0Cu);
 
-  ASSERT_TRUE(kx_test::PumpUntil([&] { return window->Pixel(70, 60) == 0x0A0B0Cu; }))
-      << std::hex << window->Pixel(70, 60);
+  kx::TkxBitmap painted;
+  painted.SetSize(100, 80);
+  painted.Clear(0);
+  rect->PaintTo(painted.Canvas(), kx::RectOf(0, 0, 100, 80));
+  EXPECT_EQ(painted.Scanline(40)[50], 0xFF0A0B0Cu) << std::hex << painted.Scanline(40)[50];
 }
 
 // Moving in the quad keeps the brush's alpha and takes the quad's colour.
