@@ -220,6 +220,8 @@ void TkxInspector::AddRows(TkxObject* Parent, TObject* Instance, const std::stri
     label->SetStored(false);
     label->SetTextAlign(TkxTextAlign::kxTextAlignNear);
     label->SetWordWrap(false);
+    // Only shows the value: presses and the wheel reach the inspector through it.
+    label->SetHitTest(false);
     label->SetParent(item);
 
     TRow row;

@@ -311,6 +311,20 @@ TEST_F(InspectorTest, EditButtonOpensThePathDesigner) {
   EXPECT_EQ(path->Data()->GetData(), typed.GetData());
 }
 
+TEST_F(InspectorTest, PointerOverAValueReachesTheInspector) {
+  inspector->SetSelectedObject(text);
+  ASSERT_TRUE(inspector->ScrollBar()->Visible()) << "more rows than fit";
+  TkxLabel* label = inspector->ValueLabel(inspector->ItemAt(2));
+  const TkxPoint p = label->LocalToAbsolute(PointOf(20, 5));
+  // A press on the value chooses its row; the wheel over it scrolls the rows.
+  scene->MouseDown(TMouseButton::mbLeft, {}, p.X, p.Y);
+  scene->MouseUp(TMouseButton::mbLeft, {}, p.X, p.Y);
+  EXPECT_EQ(inspector->Selected(), inspector->ItemAt(2));
+  scene->MouseMove({}, p.X + 1, p.Y);
+  scene->MouseWheel({}, -120);
+  EXPECT_GT(inspector->ScrollBar()->Value(), 0);
+}
+
 TEST_F(InspectorTest, InspectedObjectThatGoesEmptiesTheInspector) {
   inspector->SetSelectedObject(text);
   Choose("Width");
