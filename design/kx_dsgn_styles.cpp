@@ -8,6 +8,7 @@
 
 #include "kx_application.h"
 #include "kx_class_builder.h"
+#include "kx_dsgn_path.h"
 #include "kx_files.h"
 #include "kx_keys.h"
 #include "kx_numtext.h"
@@ -40,6 +41,7 @@ KX_IMPLEMENT_CLASS(TkxStyleDesigner) {
   b.Field("btnLoadDefault", &TkxStyleDesigner::btnLoadDefault);
   b.Field("btnBack", &TkxStyleDesigner::btnBack);
   b.Field("rectBack", &TkxStyleDesigner::rectBack);
+  b.Field("kxBrushDialog1", &TkxStyleDesigner::kxBrushDialog1);
   b.Method("FormCreate", &TkxStyleDesigner::FormCreate);
   b.Method("Button1Click", &TkxStyleDesigner::Button1Click);
   b.Method("Button2Click", &TkxStyleDesigner::Button2Click);
@@ -335,7 +337,15 @@ void TkxStyleDesigner::btnLoadDefaultClick(TObject*) {
   ReplaceRoot(ReadObjectTree(nullptr, stream));
 }
 
-void TkxStyleDesigner::btnBackClick(TObject*) {}
+void TkxStyleDesigner::btnBackClick(TObject*) {
+  kxBrushDialog1->Brush()->Assign(rectBack->Fill());
+  if (!kxBrushDialog1->Execute()) return;
+  rectBack->SetFill(kxBrushDialog1->Brush());
+  if (auto* background = dynamic_cast<TkxBackground*>(EditedRoot())) {
+    background->SetFill(kxBrushDialog1->Brush());
+    background->RequestRepaint();
+  }
+}
 
 // ---- the design hook
 
@@ -388,6 +398,9 @@ bool EditResources(TkxResources* Resources) {
 }
 
 void RegisterStyleDesignerClasses() {
+  // The windows the inspector and the background button open.
+  RegisterBrushDesigner();
+  RegisterPathDesigner();
   RegisterInspectorClasses();
   RegisterClasses<TkxStyleDesigner>();
   RegisterStyleDesignerForm();

@@ -11,6 +11,7 @@
 #include "kx_custom_scene.h"
 #include "kx_designer.h"
 #include "kx_dialogs.h"
+#include "kx_dsgn.h"
 #include "kx_forms.h"
 #include "kx_inspector.h"
 #include "kx_layouts.h"
@@ -43,6 +44,7 @@ public:
   TkxButton* btnLoadDefault = nullptr;
   TkxButton* btnBack = nullptr;
   TkxRectangle* rectBack = nullptr;
+  TkxBrushDialog* kxBrushDialog1 = nullptr;
 
   // Replaces the edited tree with the one in the object text of Lines; an empty text changes
   // nothing.

@@ -6,6 +6,7 @@
 
 #include "../controls/kx_controls_fixture.h"
 #include "kx_dialog_hook.h"
+#include "kx_dsgn.h"
 #include "kx_dsgn_path.h"
 #include "kx_inspector.h"
 
@@ -20,6 +21,7 @@ protected:
     static const bool registered = [] {
       RegisterPlatformClasses();
       RegisterPathDesigner();
+      RegisterBrushDesigner();
       return true;
     }();
     (void)registered;
@@ -323,6 +325,17 @@ TEST_F(InspectorTest, PointerOverAValueReachesTheInspector) {
   scene->MouseMove({}, p.X + 1, p.Y);
   scene->MouseWheel({}, -120);
   EXPECT_GT(inspector->ScrollBar()->Value(), 0);
+}
+
+TEST_F(InspectorTest, EditButtonOpensTheBrushDesignerOnTheBrush) {
+  auto* rect = Make<TkxRectangle>();
+  inspector->SetSelectedObject(rect);
+  Choose("Fill");
+  inspector->EditButton()->Click();
+  TkxBrushDesign* designer = ActiveBrushDesigner();
+  ASSERT_NE(designer, nullptr) << "opened without waiting: it is modeless";
+  EXPECT_EQ(designer->EditedBrush(), rect->Fill());
+  designer->Free();
 }
 
 TEST_F(InspectorTest, InspectedObjectThatGoesEmptiesTheInspector) {

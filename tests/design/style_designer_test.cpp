@@ -348,6 +348,32 @@ end
   EXPECT_EQ(fillOf(), 0xFF00FF00u) << "the live button took the applied style";
 }
 
+TEST_F(StyleDesignerTest, BackgroundButtonEditsTheRootsFill) {
+  Edit([](TkxStyleDesigner& w) {
+    ASSERT_TRUE(w.btnBack->Visible());
+    auto answer = [](bool Ok) {
+      Application().QueueIdle([Ok] {
+        for (TCustomForm* f : Application().Forms())
+          if (auto* d = dynamic_cast<TkxBrushDesign*>(f); d && d->Modal()) {
+            EXPECT_EQ(d->textSolidHex->Text(), u"#FF202020") << "the dialog starts from the background";
+            d->textSolidHex->SetText(u"#FF123456");
+            d->textSolidHex->Change();
+            (Ok ? d->btnOK : d->btnCancel)->Click();
+          }
+      });
+    };
+    auto* root = dynamic_cast<TkxBackground*>(w.EditedRoot());
+    answer(false);
+    w.btnBackClick(nullptr);
+    EXPECT_EQ(root->Fill()->SolidColor(), 0xFF202020u) << "cancelled";
+    answer(true);
+    w.btnBackClick(nullptr);
+    EXPECT_EQ(w.rectBack->Fill()->SolidColor(), 0xFF123456u);
+    EXPECT_EQ(root->Fill()->SolidColor(), 0xFF123456u);
+    EXPECT_NE(SavedText(w).find("#FF123456"), std::string::npos);
+  });
+}
+
 TEST_F(StyleDesignerTest, ClearAndLoadDefault) {
   Edit([](TkxStyleDesigner& w) {
     w.btnClearClick(nullptr);
