@@ -232,13 +232,16 @@ void TkxInspector::AddRows(TkxObject* Parent, TObject* Instance, const std::stri
     row.Label = label;
     row.Path = Prefix + prop->Name();
     rows_.push_back(row);
-    label->SetText(PropertyValueText(Instance, *prop));
-
-    if (IsObjectKind(prop->Kind())) {
-      if (TObject* value = prop->GetObject(Instance)) {
-        item->SetIsExpanded(false);
-        if (!dynamic_cast<TkxObject*>(value)) AddRows(item, value, row.Path + ".", Path);
-      }
+    // A getter that raises leaves its row empty; the other rows are still listed.
+    try {
+      label->SetText(PropertyValueText(Instance, *prop));
+      if (IsObjectKind(prop->Kind()))
+        if (TObject* value = prop->GetObject(Instance)) {
+          item->SetIsExpanded(false);
+          if (!dynamic_cast<TkxObject*>(value)) AddRows(item, value, row.Path + ".", Path);
+        }
+    } catch (const std::exception&) {
+      label->SetText(u"");
     }
   }
   Path.pop_back();
@@ -355,7 +358,13 @@ void TkxInspector::CommitPendingText() {
 }
 
 void TkxInspector::RefreshLabel(const TRow& Row) {
-  if (TkxLabel* label = Row.Label.Get()) label->SetText(PropertyValueText(Row.Instance, *Row.Prop));
+  TkxLabel* label = Row.Label.Get();
+  if (!label) return;
+  try {
+    label->SetText(PropertyValueText(Row.Instance, *Row.Prop));
+  } catch (const std::exception&) {
+    label->SetText(u"");
+  }
 }
 
 void TkxInspector::WriteText(const TRow& Row, const std::u16string& Text) {

@@ -11,6 +11,21 @@
 #include "kx_inspector.h"
 
 namespace kx::test {
+
+// A component whose one property cannot be read.
+class TUnreadable : public TComponent {
+  KX_CLASS(TUnreadable, TComponent)
+  std::string Broken() const { throw Exception("cannot be read"); }
+  void SetBroken(const std::string&) {}
+  int Count() const { return 7; }
+  void SetCount(int) {}
+};
+
+KX_IMPLEMENT_CLASS(TUnreadable) {
+  b.Property("Broken", &TUnreadable::Broken, &TUnreadable::SetBroken);
+  b.Property("Count", &TUnreadable::Count, &TUnreadable::SetCount);
+}
+
 namespace {
 
 class InspectorTest : public GtkControlsTest {
@@ -336,6 +351,17 @@ TEST_F(InspectorTest, EditButtonOpensTheBrushDesignerOnTheBrush) {
   ASSERT_NE(designer, nullptr) << "opened without waiting: it is modeless";
   EXPECT_EQ(designer->EditedBrush(), rect->Fill());
   designer->Free();
+}
+
+TEST_F(InspectorTest, UnreadablePropertyLeavesItsRowEmpty) {
+  TOwnedPtr<TUnreadable> odd = CreateUnique<TUnreadable>();
+  inspector->SetSelectedObject(odd.get());
+  EXPECT_EQ(LabelText("Broken"), u"");
+  EXPECT_EQ(LabelText("Count"), u"7") << "the rows after it are listed";
+  EXPECT_FALSE(inspector->Updating());
+  Choose("Count");
+  EXPECT_EQ(inspector->ActiveEditor(), inspector->TextEditor());
+  inspector->SetSelectedObject(nullptr);
 }
 
 TEST_F(InspectorTest, InspectedObjectThatGoesEmptiesTheInspector) {
