@@ -1,6 +1,7 @@
 // The start-up order: string lists first, then the library units' classes and the built-in
 // default style, the canvas and codec class references, the scene unit, the platform classes,
-// then the program's own form data and window class.
+// then the program's own form data and window class; the category list they made is kept as the
+// one the scene's reset gives back.
 #include "startup.h"
 
 #include "customstyle.h"
@@ -32,6 +33,7 @@ void RunStartupRegistrations() {
   kx::RegisterPlatformClasses();
   RegisterFormData();
   kx::RegisterClasses<TfrmMain, TfrmCustomStyle>();
+  kx::KeepStartupCategories();
 }
 
 }  // namespace vellumark

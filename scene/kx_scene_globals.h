@@ -2,10 +2,15 @@
 // Process-wide state of the scene library, and its reset for tests.
 namespace kx {
 
-// Puts the "some child is aligned" mark back to its start, for tests. The other process-wide
-// state has its own reset (docs/architecture.md lists each): the category list and the object
-// clipboard go with FinalizeSceneUnit, and the registry of live objects empties itself as
-// objects are freed.
+// Keeps the category list as it stands as the one ResetSceneGlobals gives back; called once the
+// start-up registrations have run.
+void KeepStartupCategories();
+
+// Puts the scene library's process-wide state back as start-up left it: the "some child is
+// aligned" mark cleared, the object clipboard emptied and the category list as
+// KeepStartupCategories kept it (empty when it never ran), so that what one test registers is
+// gone for the next. The other process-wide state has its own reset (docs/architecture.md lists
+// each); the registry of live objects empties itself as objects are freed.
 void ResetSceneGlobals();
 
 }  // namespace kx

@@ -18,7 +18,8 @@
 
 namespace kx::test {
 
-// The start-up registrations of the library units, once per test program.
+// The start-up registrations of the library units, once per test program; the scene's reset
+// before each test gives their category list back.
 inline void RegisterLibraryClasses() {
   static const bool done = [] {
     InitializeSceneUnit();
@@ -27,6 +28,7 @@ inline void RegisterLibraryClasses() {
     RegisterAnimationClasses();
     RegisterEffectClasses();
     RegisterControlClasses();
+    KeepStartupCategories();
     return true;
   }();
   (void)done;

@@ -201,16 +201,40 @@ TEST_F(StreamingTest, ARootOfAnotherKindIsRefused) {
   EXPECT_EQ(FromText(scene, "object TPlainComponent\nend\n"), nullptr);
 }
 
+// The category list as (category, class) pairs, first entry first.
+std::vector<std::pair<std::string, const TClassInfo*>> CategoryEntries() {
+  std::vector<std::pair<std::string, const TClassInfo*>> entries;
+  for (const TClassCategoryEntry& e : ClassCategories()) entries.emplace_back(e.Category, e.Class);
+  return entries;
+}
+
+// Each class of a registration enters at the front, so the list reads newest first; what was
+// registered before follows unchanged.
 TEST_F(StreamingTest, LaterCategoriesComeFirst) {
+  auto expected = CategoryEntries();
   RegisterObjectCategory("First", {&TkxVisualObject::StaticClassInfo(), &TStreamProbe::StaticClassInfo()});
   RegisterObjectCategory("Second", {&TkxContent::StaticClassInfo()});
-  const auto& list = ClassCategories();
-  ASSERT_GE(list.size(), 3u);
-  EXPECT_EQ(list[0].Category, "Second");
-  EXPECT_EQ(list[1].Category, "First");
-  EXPECT_EQ(list[1].Class, &TStreamProbe::StaticClassInfo());
-  EXPECT_EQ(list[2].Class, &TkxVisualObject::StaticClassInfo());
+  expected.insert(expected.begin(), {{"Second", &TkxContent::StaticClassInfo()},
+                                     {"First", &TStreamProbe::StaticClassInfo()},
+                                     {"First", &TkxVisualObject::StaticClassInfo()}});
+  EXPECT_EQ(CategoryEntries(), expected);
   EXPECT_NE(GetClass("TStreamProbe"), nullptr);
+}
+
+// The reset before each test gives back the category list kept after start-up, whatever a test
+// registered since, and empties the object clipboard.
+TEST_F(StreamingTest, TheResetGivesBackTheStartupCategories) {
+  KeepStartupCategories();  // what InitializeSceneUnit registered
+  const auto startup = CategoryEntries();
+  ASSERT_FALSE(startup.empty());
+  RegisterObjectCategory("Probes", {&TStreamProbe::StaticClassInfo()});
+  ObjectClipboardText() = "object TStreamProbe\nend\n";
+  ResetSceneGlobals();
+  EXPECT_EQ(CategoryEntries(), startup);
+  EXPECT_EQ(ObjectClipboardText(), "");
+  // This program keeps no list of its own: the next tests start from none again.
+  ClearClassCategories();
+  KeepStartupCategories();
 }
 
 TEST_F(StreamingTest, TreesReadIntoAnExistingObjectAttachToIt) {

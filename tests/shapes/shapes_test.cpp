@@ -203,21 +203,27 @@ namespace kx::test {
 namespace {
 
 TEST(ShapeRegistration, RegistersTheShapesAndDesignCategoriesForStreaming) {
+  std::vector<std::pair<std::string, const TClassInfo*>> before;
+  for (const auto& e : ClassCategories()) before.emplace_back(e.Category, e.Class);
   RegisterShapeClasses();
   for (const char* name : {"TkxLine", "TkxRectangle", "TkxBlurRectangle", "TkxRoundRect", "TkxBlurRoundRect",
                            "TkxEllipse", "TkxText", "TkxPath", "TkxImage", "TkxPaintBox", "TkxSelection",
                            "TkxSelectionPoint"})
     EXPECT_NE(GetClass(name), nullptr) << name;
-  // Newest first: the last class registered under "Design" leads the list.
-  const auto& list = ClassCategories();
-  ASSERT_GE(list.size(), 12u);
-  EXPECT_EQ(list[0].Category, "Design");
-  EXPECT_EQ(list[0].Class, &TkxSelectionPoint::StaticClassInfo());
-  EXPECT_EQ(list[2].Category, "Shapes");
-  EXPECT_EQ(list[2].Class, &TkxPaintBox::StaticClassInfo());
-  EXPECT_EQ(list[3].Class, &TkxImage::StaticClassInfo());
-  EXPECT_EQ(list[10].Class, &TkxRectangle::StaticClassInfo());
-  EXPECT_EQ(list[9].Class, &TkxBlurRectangle::StaticClassInfo());
+  // Newest first: the last class registered under "Design" leads, the first under "Shapes" comes
+  // last of the twelve, and what was listed before follows them unchanged.
+  std::vector<std::pair<std::string, const TClassInfo*>> expected = {
+      {"Design", &TkxSelectionPoint::StaticClassInfo()}, {"Design", &TkxSelection::StaticClassInfo()},
+      {"Shapes", &TkxPaintBox::StaticClassInfo()},       {"Shapes", &TkxImage::StaticClassInfo()},
+      {"Shapes", &TkxPath::StaticClassInfo()},           {"Shapes", &TkxText::StaticClassInfo()},
+      {"Shapes", &TkxEllipse::StaticClassInfo()},        {"Shapes", &TkxBlurRoundRect::StaticClassInfo()},
+      {"Shapes", &TkxRoundRect::StaticClassInfo()},      {"Shapes", &TkxBlurRectangle::StaticClassInfo()},
+      {"Shapes", &TkxRectangle::StaticClassInfo()},      {"Shapes", &TkxLine::StaticClassInfo()},
+  };
+  expected.insert(expected.end(), before.begin(), before.end());
+  std::vector<std::pair<std::string, const TClassInfo*>> after;
+  for (const auto& e : ClassCategories()) after.emplace_back(e.Category, e.Class);
+  EXPECT_EQ(after, expected);
 }
 
 TEST(ShapeRegistration, LayoutsEffectsAndAnimationsRegisterUnderTheirCategories) {
