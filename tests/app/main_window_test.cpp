@@ -11,10 +11,12 @@
 #include "customstyle.h"
 #include "kx_ani.h"
 #include "kx_dialog_hook.h"
+#include "kx_files.h"
 #include "kx_gtk_test.h"
 #include "kx_keys.h"
 #include "kx_style_item.h"
 #include "picture_files.h"
+#include "kx_selection_drag.h"
 #include "kx_temp_folder.h"
 #include "startup.h"
 #include "view_scale.h"
@@ -123,10 +125,18 @@ TEST_F(MainWindow, PerSizeSelectionsAndCheckBoxes) {
   const kx::TkxRect all = form->SizeSelection(TIconSize::Size48);
   form->image64MouseUp(form->Preview(TIconSize::Size32), kx::TMouseButton::mbLeft, {}, 0, 0);
   EXPECT_EQ(form->Editing(), TIconSize::Size32);
-  form->selectionSource->SetBounds(0, 0, 50, 50);
-  form->selectionSourceChange(form->selectionSource);
-  EXPECT_FLOAT_EQ(form->SizeSelection(TIconSize::Size48).Left, all.Left);
-  EXPECT_NE(form->SizeSelection(TIconSize::Size32).Right, all.Right);
+  // The frame dragged 20 view pixels left and 10 up: 32's selection moves as far in picture
+  // pixels, keeping its size.
+  kx::test::DragSelectionBy(*form->selectionSource, -20, -10);
+  const float k = 600 / form->imageSource->Width();
+  const kx::TkxRect moved = form->SizeSelection(TIconSize::Size32);
+  EXPECT_NEAR(moved.Left, all.Left - 20 * k, 1e-3);
+  EXPECT_NEAR(moved.Right, all.Right - 20 * k, 1e-3);
+  EXPECT_NEAR(moved.Top, all.Top - 10 * k, 1e-3);
+  EXPECT_NEAR(moved.Bottom, all.Bottom - 10 * k, 1e-3);
+  const kx::TkxRect kept = form->SizeSelection(TIconSize::Size48);
+  EXPECT_FLOAT_EQ(kept.Left, all.Left);
+  EXPECT_FLOAT_EQ(kept.Top, all.Top);
   // Back to 48: its own selection returns.
   form->image64MouseUp(form->Preview(TIconSize::Size48), kx::TMouseButton::mbLeft, {}, 0, 0);
   EXPECT_NEAR(Selection().Left, vellumark::PictureToView(all, form->imageSource->Width(), 600).Left, 0.01);
@@ -705,6 +715,39 @@ TEST_F(MainWindow, EscapeClosesTheAboutOverlay) {
   form->kxScene1->ProcessKeyDown(key, ch, {});
   EXPECT_FALSE(form->layoutAbout->Visible());
   EXPECT_EQ(form->ModalResult(), kx::mrNone) << "the main window is not closed by Escape";
+}
+
+// Installed, the program finds its styles and default.jpg in "styles" beside itself: the window
+// opens with that picture, the first style selected, the work area enabled and the six previews
+// composed. beside_the_styles.sh runs this test so; run from the build folder, where no
+// start-up picture lies beside the test program, it is skipped.
+TEST(MainWindowStartUp, OpensTheStartUpPictureWithTheFirstStyle) {
+  const std::string picture = vellumark::StartupPictureOf(vellumark::ExecutableDir());
+  if (!kx::IsRegularFile(picture)) GTEST_SKIP() << "no " << picture;
+  vellumark::RunStartupRegistrations();
+  kx::Application().Initialize();
+  kx::TkxBitmap expected;
+  ASSERT_TRUE(expected.LoadFromFile(picture));
+  auto form = kx::CreateUnique<vellumark::TfrmMain>();
+  EXPECT_EQ(form->FileName(), picture);
+  EXPECT_EQ(form->imageSource->Bitmap()->Width(), expected.Width());
+  EXPECT_EQ(form->imageSource->Bitmap()->Height(), expected.Height());
+  ASSERT_GE(form->StyleCount(), 1);
+  EXPECT_EQ(form->listStyle->ItemIndex(), 0);
+  EXPECT_TRUE(form->layoutControls->Enabled());
+  EXPECT_TRUE(form->ProcessLayout->Enabled());
+  const struct {
+    TIconSize size;
+    int pixels;
+  } previews[] = {{TIconSize::Size16, 16}, {TIconSize::Size32, 32},   {TIconSize::Size48, 48},
+                  {TIconSize::Size64, 64}, {TIconSize::Size128, 128}, {TIconSize::Size256, 256}};
+  for (const auto& p : previews) {
+    const kx::TkxBitmap& b = *form->Preview(p.size)->Bitmap();
+    EXPECT_EQ(b.Width(), p.pixels);
+    EXPECT_EQ(b.Height(), p.pixels);
+    // The picture shows opaque in the middle of every style's icon.
+    EXPECT_EQ(b.Pixel(p.pixels / 2, p.pixels / 2) >> 24, 255u) << "the " << p.pixels << "-pixel preview is blank";
+  }
 }
 
 }  // namespace

@@ -466,6 +466,63 @@ TEST_F(SceneHostTest, TheFirstRootFollowsTheControlsSize) {
   EXPECT_EQ(Root->Height(), 100);
 }
 
+// A window canvas that records the sizes and text renderings its scene hands it.
+class TRecordingCanvas : public TkxCanvasCairo {
+public:
+  using TkxCanvasCairo::TkxCanvasCairo;
+  void ResizeBuffer(int Width, int Height) override {
+    Sizes.emplace_back(Width, Height);
+    TkxCanvasCairo::ResizeBuffer(Width, Height);
+  }
+  void SetTextRendering(TkxTextRendering Value) override { Renderings.push_back(Value); }
+  std::vector<std::pair<int, int>> Sizes;
+  std::vector<TkxTextRendering> Renderings;
+};
+
+const TkxCanvasClass kRecordingCanvasClass{
+    "TRecordingCanvas",
+    [](int Width, int Height) -> std::unique_ptr<TkxCanvas> { return std::make_unique<TRecordingCanvas>(Width, Height); },
+    TkxCanvasCairo::Class.CreateForBitmap, TkxCanvasCairo::Class.BitmapScanline};
+
+// Puts the current canvas class back when the scope ends, so that the tests after it in the
+// same process make cairo canvases again.
+struct TCanvasClassSwap {
+  explicit TCanvasClassSwap(const TkxCanvasClass* Class) : old(CurrentCanvasClass) { CurrentCanvasClass = Class; }
+  ~TCanvasClassSwap() { CurrentCanvasClass = old; }
+  const TkxCanvasClass* old;
+};
+
+// The canvas takes the window's size whenever the window is resized, and the scene's text
+// rendering again with it.
+TEST_F(SceneHostTest, TheCanvasFollowsTheWindowsSize) {
+  Form->Hide();  // the second window takes its place on the display
+  auto form = CreateUnique<TForm>();
+  form->SetBounds(1000, 760, 200, 150);
+  TkxScene* scene = nullptr;
+  {
+    const TCanvasClassSwap swap(&kRecordingCanvasClass);
+    scene = Create<TkxScene>(form.get());
+  }
+  scene->SetParent(form.get());
+  scene->SetAlign(TAlign::alClient);
+  auto* canvas = dynamic_cast<TRecordingCanvas*>(scene->Canvas());
+  ASSERT_NE(canvas, nullptr);
+  scene->SetTextRendering(TkxTextRendering::kxLowQuality);
+  form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return canvas->Width() == 200 && canvas->Height() == 150; }));
+  canvas->Sizes.clear();
+  canvas->Renderings.clear();
+
+  form->SetBounds(form->Left(), form->Top(), 260, 190);
+  ASSERT_TRUE(PumpUntil([&] { return scene->Width() == 260 && scene->Height() == 190; }));
+  EXPECT_EQ(canvas->Width(), 260);
+  EXPECT_EQ(canvas->Height(), 190);
+  ASSERT_FALSE(canvas->Sizes.empty());
+  EXPECT_EQ(canvas->Sizes.back(), std::make_pair(260, 190));
+  ASSERT_FALSE(canvas->Renderings.empty());
+  EXPECT_EQ(canvas->Renderings.back(), TkxTextRendering::kxLowQuality);
+}
+
 TEST_F(SceneHostTest, ScenesLeaveTheirStyleAndTheLastOneFreesTheClock) {
   TOwnedPtr<TkxResources> styles = CreateUnique<TkxResources>();
   Scene->SetStyle(styles.get());
