@@ -222,6 +222,8 @@ private:
   void SetPlaceObject(TkxVisualObject* Value);
   void TellDesignerSelection();
   void DesignMouseDown(TMouseButton Button, TShiftState Shift);
+  // A press's grip test, selection and Ctrl list.
+  void DesignPress(TShiftState Shift);
   void DesignMouseMove(TShiftState Shift, const TkxPoint& Raw, const TkxPoint& Last);
   void DesignMouseUp();
   void SnapToSiblings(bool Apply);

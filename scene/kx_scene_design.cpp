@@ -146,7 +146,6 @@ void TkxSceneCore::TellDesignerSelection() {
 // ---- press, drag and release
 
 void TkxSceneCore::DesignMouseDown(TMouseButton Button, TShiftState Shift) {
-  const TkxPoint press = pressPos_;
   if (roots_.empty()) {
     const TClassInfo* info = GetClass("TkxBackground");
     if (!info || !info->InheritsFrom(TkxVisualObject::StaticClassInfo())) info = &TkxVisualObject::StaticClassInfo();
@@ -157,7 +156,14 @@ void TkxSceneCore::DesignMouseDown(TMouseButton Button, TShiftState Shift) {
       AlignRootObject();
     }
   }
+  DesignPress(Shift);
+  // After the press has selected what it hit, so that the menu offers what belongs to the object
+  // under the pointer and acts on it.
   if (Button == TMouseButton::mbRight) DesignPopupMenu();
+}
+
+void TkxSceneCore::DesignPress(TShiftState Shift) {
+  const TkxPoint press = pressPos_;
   if (TkxVisualObject* sel = FramedSelection()) {
     const TkxPoint p = sel->AbsoluteToLocal(press);
     for (int g = 0; g < kGripCount; ++g)

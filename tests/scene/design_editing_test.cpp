@@ -23,6 +23,7 @@ class TEditProbe : public TkxVisualObject {
   KX_CLASS(TEditProbe, TkxVisualObject)
   void DesignerSelected() override { Hooks.push_back("selected"); }
   void DesignerDoubleClicked() override { Hooks.push_back("double"); }
+  std::string DesignItemClassName() override { return "TkxVisualObject"; }
   std::vector<std::string> Hooks;
 };
 
@@ -414,11 +415,8 @@ TEST_F(DesignMenuTest, TheMenuListsItsEntriesAndTheCategoriesInRegistryOrder) {
   RegisterObjectCategory("Zeta test", {&TkxVisualObject::StaticClassInfo()});
   RegisterClasses<TkxObject>();
   RegisterObjectCategory("Alpha test", {&TkxObject::StaticClassInfo()});
-  EXPECT_EQ(Captions(OpenMenu(150, 150).Items), (std::vector<std::string>{"Add object", "Delete object", "Load From File...",
-                                                                         "Order", "Edit", "Grid"}))
-      << "the menu is built before the press selects";
   TkxDesignMenu& menu = OpenMenu(150, 150);
-  EXPECT_EQ(scene->MenusShown, 2);
+  EXPECT_EQ(scene->MenusShown, 1);
   EXPECT_EQ(Captions(menu.Items), (std::vector<std::string>{"Add object", "Delete object", "Load From File...",
                                                             "Hide in Design-time", "Order", "Edit", "Grid"}));
   const std::vector<std::string> cats = Captions(menu.Find({"Add object"})->Items);
@@ -435,6 +433,20 @@ TEST_F(DesignMenuTest, TheMenuListsItsEntriesAndTheCategoriesInRegistryOrder) {
   RegisterObjectCategory("Omega test", {&TkxVisualObject::StaticClassInfo()});
   EXPECT_EQ(OpenMenu(150, 150).Find({"Add object", "Omega test"}), nullptr)
       << "a class appears only under the category it was registered in first";
+}
+
+TEST_F(DesignMenuTest, TheMenuBelongsToTheObjectTheRightPressHits) {
+  auto* probe = Make<TEditProbe>(root);
+  probe->SetBounds(20, 20, 40, 40);
+  scene->SetDesignSelection(root);
+  TkxDesignMenu& menu = OpenMenu(30, 30);
+  EXPECT_EQ(scene->GetSelected(), probe);
+  EXPECT_EQ(menu.Items.front().Caption, "Add VisualObject") << "the entry of the object pressed";
+  ASSERT_TRUE(menu.Click({"Add VisualObject"}));
+  EXPECT_EQ(probe->ChildCount(), 1);
+  EXPECT_EQ(Captions(OpenMenu(150, 150).Items), (std::vector<std::string>{"Add object", "Delete object", "Load From File...",
+                                                                         "Hide in Design-time", "Order", "Edit", "Grid"}))
+      << "pressed on the root";
 }
 
 TEST_F(DesignMenuTest, InsertionFromTheMenuLandsWhereTheMenuWasOpened) {
