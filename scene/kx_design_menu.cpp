@@ -37,31 +37,35 @@ TkxDesignMenuItem& TkxDesignMenu::Add(std::string Caption, std::function<void(Tk
   return item;
 }
 
-TkxDesignMenuItem* TkxDesignMenu::Find(std::initializer_list<std::string> Path) {
+namespace {
+// The item at a path of captions and the list it stands in; null when some caption is missing.
+TkxDesignMenuItem* FindAt(std::vector<TkxDesignMenuItem>& Items, std::initializer_list<std::string> Path,
+                          std::vector<TkxDesignMenuItem>** Siblings) {
   std::vector<TkxDesignMenuItem>* level = &Items;
   TkxDesignMenuItem* found = nullptr;
   for (const std::string& caption : Path) {
     found = nullptr;
     for (TkxDesignMenuItem& i : *level)
-      if (i.Caption == caption) found = &i;
+      if (i.Caption == caption) {
+        found = &i;
+        break;
+      }
     if (!found) return nullptr;
+    *Siblings = level;
     level = &found->Items;
   }
   return found;
 }
+}  // namespace
+
+TkxDesignMenuItem* TkxDesignMenu::Find(std::initializer_list<std::string> Path) {
+  std::vector<TkxDesignMenuItem>* siblings = nullptr;
+  return FindAt(Items, Path, &siblings);
+}
 
 bool TkxDesignMenu::Click(std::initializer_list<std::string> Path) {
-  std::vector<TkxDesignMenuItem>* level = &Items;
   std::vector<TkxDesignMenuItem>* siblings = nullptr;
-  TkxDesignMenuItem* found = nullptr;
-  for (const std::string& caption : Path) {
-    found = nullptr;
-    for (TkxDesignMenuItem& i : *level)
-      if (i.Caption == caption) found = &i;
-    if (!found) return false;
-    siblings = level;
-    level = &found->Items;
-  }
+  TkxDesignMenuItem* found = FindAt(Items, Path, &siblings);
   if (!found) return false;
   found->Click(siblings);
   return true;

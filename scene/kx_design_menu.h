@@ -3,6 +3,7 @@
 // tags and click handlers. The scene core builds and runs it; a window host only shows it.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
