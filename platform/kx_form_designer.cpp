@@ -66,8 +66,7 @@ TFormDesignerAttachment::TFormDesignerAttachment(TCustomForm* Form, IFormDesigne
 }
 
 TFormDesignerAttachment::~TFormDesignerAttachment() {
-  // A form freed meanwhile has already lost its entry; another form at its address has not got one.
-  std::erase_if(Attachments(), [this](const TAttachedDesigner& a) { return a.Key == form_; });
+  if (TCustomForm* form = form_.Get()) SetFormDesigner(form, nullptr);
 }
 
 // ---- Property editors.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kx_component.h"
 #include "kx_rtti.h"
 #include "kx_sets.h"
 
@@ -44,7 +45,7 @@ public:
   TFormDesignerAttachment& operator=(const TFormDesignerAttachment&) = delete;
 
 private:
-  TCustomForm* form_;
+  TWeakRef<TCustomForm> form_;
 };
 
 KX_ENUM(TPropertyAttribute, paValueList, paPickList, paSubProperties, paDynamicSubProps, paDialog,
