@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "frm_main.h"
+#include "kx_files.h"
 #include "kx_temp_folder.h"
 #include "picture_files.h"
 #include "startup.h"
@@ -83,8 +85,10 @@ void RunUntilIdle() {
   while (!idle) kx::Application().HandleMessage();
 }
 
-// The main window shown and painted, with Picture loaded and every thumbnail composed.
+// The main window shown and painted, with Picture loaded and every thumbnail composed. A picture
+// that is not there would stop the run at the window's error box.
 kx::TOwnedPtr<vellumark::TfrmMain> ShownWindow(const std::string& Picture) {
+  if (!kx::IsRegularFile(Picture)) throw std::runtime_error("no picture " + Picture);
   kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
   form->LoadStyleList(Styles().Path() + "/");
   form->Show();
