@@ -1,7 +1,7 @@
 // The main window with big pictures, shown and painted: loading a 12 MP photo against decoding
 // it alone; a style click, a flip, a zoom step and a drag step on a 3000 x 2000 photo against the
-// 800 x 600 case; the peak memory of loading a 12 MP and a 48 MP photo against the raw pixels. Needs a
-// display (run under xvfb-run).
+// 800 x 600 case; the peak memory of loading a 12 MP and a 48 MP photo, and of turning a 12 MP
+// one, against the raw pixels. Needs a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 #include <glib.h>
 
@@ -246,6 +246,33 @@ void BM_PeakMemoryOfLoad(benchmark::State& State) {
   State.counters["ratio"] = worst / raw;
   State.counters["bound"] = 1.3;
 }
+// The same for a quarter turn of the loaded photo, against its raw pixels.
+void BM_PeakMemoryOfTurn(benchmark::State& State) {
+  Prepare();
+  const int w = int(State.range(0)), h = int(State.range(1));
+  kx::TOwnedPtr<vellumark::TfrmMain> form = ShownWindow(PhotoFile(w, h));
+  double worst = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    RunUntilIdle();
+    form->Thumbnails().Finish();
+    const std::int64_t baseline = StatusKiB("VmRSS");
+    if (!ResetPeak()) State.SkipWithError("the peak cannot be reset");
+    State.ResumeTiming();
+    form->btnRotateRightClick(nullptr);
+    RunUntilIdle();
+    form->Thumbnails().Finish();
+    State.PauseTiming();
+    worst = std::max(worst, double(StatusKiB("VmHWM") - baseline) * 1024);
+    State.ResumeTiming();
+  }
+  const double raw = double(w) * double(h) * 4;
+  State.counters["MiB_peak_above_baseline"] = worst / (1 << 20);
+  State.counters["MiB_raw_pixels"] = raw / (1 << 20);
+  State.counters["ratio"] = worst / raw;
+}
+BENCHMARK(BM_PeakMemoryOfTurn)->Args({4000, 3000})->Iterations(3)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PeakMemoryOfLoad)
     ->Args({4000, 3000})
     ->Args({8000, 6000})
