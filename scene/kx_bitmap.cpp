@@ -185,6 +185,25 @@ int BlockFactor(const TkxRect& Source, const TkxRect& Dest) {
   return ratio >= 2 ? static_cast<int>(ratio) : 1;
 }
 
+namespace {
+
+// A word's four bytes spread over the 16-bit lanes of a 64-bit word: blue, red, green and alpha
+// from the low lane up. Up to 257 such words add up without a carry from one lane into the next.
+inline std::uint64_t Lanes(TkxColor C) {
+  const std::uint64_t v = C;
+  return (v & 0x00FF00FFu) | ((v & 0xFF00FF00u) << 24);
+}
+
+// Adds the lanes to the sums of blue, green, red and alpha.
+inline void AddLanes(std::uint32_t* Sums, std::uint64_t L) {
+  Sums[0] += static_cast<std::uint32_t>(L & 0xFFFF);
+  Sums[2] += static_cast<std::uint32_t>((L >> 16) & 0xFFFF);
+  Sums[1] += static_cast<std::uint32_t>((L >> 32) & 0xFFFF);
+  Sums[3] += static_cast<std::uint32_t>(L >> 48);
+}
+
+}  // namespace
+
 // Averages Factor x Factor blocks of the whole pixels under Source into Reduced (premultiplied
 // words average exactly), and maps Source into Reduced's pixels.
 void BlockAverage(const TkxBitmap& Picture, TkxRect& Source, int Factor, TkxBitmap& Reduced) {
@@ -195,28 +214,31 @@ void BlockAverage(const TkxBitmap& Picture, TkxRect& Source, int Factor, TkxBitm
   const int w = (x1 - x0 + Factor - 1) / Factor, h = (y1 - y0 + Factor - 1) / Factor;
   Reduced.SetSize(w, h);
   std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 4);
+  // Blocks of at most 256 pixels add up in lanes over all their rows; wider ones in runs.
+  const bool blockInLanes = Factor <= 16;
+  std::vector<std::uint64_t> lanes(blockInLanes ? static_cast<std::size_t>(w) : 0);
   for (int by = 0; by < h; ++by) {
     std::fill(sums.begin(), sums.end(), 0u);
+    std::fill(lanes.begin(), lanes.end(), 0u);
     const int rowTop = y0 + by * Factor, rowEnd = std::min(rowTop + Factor, y1);
     for (int y = rowTop; y < rowEnd; ++y) {
       const TkxColor* row = Picture.Bits() + static_cast<std::size_t>(y) * Picture.Width();
       for (int bx = 0, x = x0; bx < w; ++bx) {
-        std::uint32_t* s = &sums[static_cast<std::size_t>(bx) * 4];
-        for (const int end = std::min(x + Factor, x1); x < end;) {
-          // Up to 257 bytes add up without carry in 16-bit lanes of one word: blue, red, green
-          // and alpha from the low lane up.
-          std::uint64_t lanes = 0;
-          for (const int stop = std::min(x + 257, end); x < stop; ++x) {
-            const std::uint64_t c = row[x];
-            lanes += (c & 0x00FF00FFu) | ((c & 0xFF00FF00u) << 24);
-          }
-          s[0] += static_cast<std::uint32_t>(lanes & 0xFFFF);
-          s[2] += static_cast<std::uint32_t>((lanes >> 16) & 0xFFFF);
-          s[1] += static_cast<std::uint32_t>((lanes >> 32) & 0xFFFF);
-          s[3] += static_cast<std::uint32_t>(lanes >> 48);
+        const int end = std::min(x + Factor, x1);
+        if (blockInLanes) {
+          std::uint64_t run = 0;
+          for (; x < end; ++x) run += Lanes(row[x]);
+          lanes[static_cast<std::size_t>(bx)] += run;
+          continue;
+        }
+        while (x < end) {
+          std::uint64_t run = 0;
+          for (const int stop = std::min(x + 257, end); x < stop; ++x) run += Lanes(row[x]);
+          AddLanes(&sums[static_cast<std::size_t>(bx) * 4], run);
         }
       }
     }
+    for (std::size_t bx = 0; bx < lanes.size(); ++bx) AddLanes(&sums[bx * 4], lanes[bx]);
     TkxColor* out = Reduced.Bits() + static_cast<std::size_t>(by) * static_cast<std::size_t>(w);
     for (int bx = 0; bx < w; ++bx) {
       const int cols = std::min(x0 + (bx + 1) * Factor, x1) - (x0 + bx * Factor);
