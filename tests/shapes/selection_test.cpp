@@ -61,6 +61,9 @@ TEST_F(SelectionTest, DragScriptsMoveAndResizeTheFrame) {
       {"proportional", true, {110, 110}, {{200, 201}}, RectOf(10, 10, 200, 200), 1},
       // The top left grip keeps the opposite corner when squaring: s = Round((80 + 70) / 2).
       {"proportional top left", true, {10, 10}, {{30, 40}}, RectOf(35, 35, 110, 110), 1},
+      // 140 x 80 squares to 110, keeping the bottom left corner; 70 x 140 to 105, keeping the top right.
+      {"proportional top right", true, {110, 10}, {{150, 30}}, RectOf(10, 0, 120, 110), 1},
+      {"proportional bottom left", true, {10, 110}, {{40, 150}}, RectOf(5, 10, 110, 115), 1},
       // A grip drag never makes the frame smaller than MinSize, and does not move it for that.
       {"minimum", false, {110, 110}, {{15, 200}}, RectOf(10, 10, 25, 200), 1},
       // Moves stay inside the parent: a 100 x 100 frame in 300 x 200 stops at (200, 100).
