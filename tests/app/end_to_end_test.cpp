@@ -6,6 +6,7 @@
 
 #include "frm_main.h"
 #include "kx_dialog_hook.h"
+#include "kx_selection_drag.h"
 #include "kx_temp_folder.h"
 #include "kx_tool_run.h"
 #include "startup.h"
@@ -54,8 +55,7 @@ TEST(EndToEnd, SavedIconsEqualThePreview) {
   kx::TkxBitmap& p256 = *form->Preview(TIconSize::Size256)->Bitmap();
   kx::TkxBitmap before;
   before.Assign(p256);
-  form->selectionSource->SetBounds(10, 10, 120, 120);
-  form->selectionSourceChange(form->selectionSource);
+  kx::test::DragSelectionBy(*form->selectionSource, -100, -80);
   form->listStyle->SetItemIndex(1);
   form->listStyleChange(form->listStyle);
   ASSERT_EQ(p256.Width(), 256);
