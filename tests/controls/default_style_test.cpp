@@ -124,8 +124,18 @@ TEST_F(DefaultStyleTest, EveryRegisteredControlFindsAStyle) {
     ASSERT_NE(o, nullptr) << name;
     scene->AddObject(o);
     o->ApplyStyle();
-    EXPECT_NE(o->StyleObject(), nullptr) << name << " finds no style (looked for \""
-                                         << (o->Resource().empty() ? o->ClassStyleName() : o->Resource()) << "\")";
+    const std::string wanted = o->Resource().empty() ? o->ClassStyleName() : o->Resource();
+    const TkxObject* style = o->StyleObject();
+    EXPECT_NE(style, nullptr) << name << " finds no style (looked for \"" << wanted << "\")";
+    // The style is a copy of the default style's entry of that name, or for a HUD twin without
+    // one, of the plain control's.
+    const TkxObject* entry = FindStyleByName(DefaultStyleRoot(), wanted);
+    if (!entry && name.compare(0, 6, "TkxHud") == 0) entry = FindStyleByName(DefaultStyleRoot(), wanted.substr(3));
+    EXPECT_NE(entry, nullptr) << name << ": the default style has no \"" << wanted << "\"";
+    if (style && entry) {
+      EXPECT_EQ(style->ClassName(), entry->ClassName()) << name;
+      EXPECT_EQ(style->ChildCount(), entry->ChildCount()) << name;
+    }
     o->Free();
     ++tried;
   }
