@@ -356,7 +356,10 @@ void TkxStyleIDEDesigner::SelectInDesigner(TComponent*, TkxObject* Obj, const st
   if (TkxTreeViewItem* item = window->ItemOf(Obj)) window->ObjectsTree->SetSelected(item);
 }
 
-void TkxStyleIDEDesigner::NotifyModified(TComponent*) {}
+void TkxStyleIDEDesigner::NotifyModified(TComponent*) {
+  // A move or resize in the design scene: the inspector shows the new values.
+  if (TkxStyleDesigner* window = OpenStyleDesigner()) window->Inspector->RefreshValues();
+}
 
 std::string TkxStyleIDEDesigner::MakeUniqueName(TComponent*, const std::string&) {
   // The scene has just added the new object: it is listed at once, and stays unnamed. The tree

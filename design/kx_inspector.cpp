@@ -367,6 +367,21 @@ void TkxInspector::RefreshLabel(const TRow& Row) {
   }
 }
 
+void TkxInspector::RefreshValues() {
+  if (!SelectedObject()) return;
+  for (const TRow& row : std::vector<TRow>(rows_)) RefreshLabel(row);
+  // The editor shows the new value unless the user has typed into it.
+  if (const TRow* row = RowOf(Selected()); row && textEditor_->Visible() && textEditor_->Text() == editorText_) {
+    TkxFlagGuard arranging(arrangingRows_, true);
+    try {
+      editorText_ = PropertyValueText(row->Instance, *row->Prop);
+    } catch (const std::exception&) {
+      return;
+    }
+    textEditor_->SetText(editorText_);
+  }
+}
+
 void TkxInspector::WriteText(const TRow& Row, const std::u16string& Text) {
   TWeakRef<TkxInspector> self(this);
   try {
@@ -434,8 +449,7 @@ void TkxInspector::ValueChanged(TObject* Sender) {
       Application().HandleException(std::current_exception());
     }
     // An editor changes the object as a whole: every row may show something new.
-    if (self && SelectedObject())
-      for (const TRow& r : std::vector<TRow>(rows_)) RefreshLabel(r);
+    if (self) RefreshValues();
   } else if (Sender == textEditor_ && textEditor_->Visible()) {
     WriteText(row, textEditor_->Text());
   } else if (Sender == choiceEditor_ && choiceEditor_->Visible()) {

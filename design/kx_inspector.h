@@ -28,6 +28,9 @@ class TkxInspector : public TkxTreeView {
   void RebuildRows();
   // Places the fitting editor over the selected row's value.
   void ShowValueEditor();
+  // Reads every row's value again (the object was changed from elsewhere); a text being typed
+  // is kept.
+  void RefreshValues();
 
   TkxRectangle* Divider() const { return divider_; }
   TkxButton* EditButton() const { return editButton_; }

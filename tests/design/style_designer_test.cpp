@@ -153,6 +153,13 @@ TEST_F(StyleDesignerTest, TheHookSelectsInTreeAndInspector) {
     EXPECT_EQ(w.ObjectsTree->Selected(), w.ItemOf(rect));
     EXPECT_EQ(w.Inspector->SelectedObject(), rect);
     EXPECT_FALSE(Style(w, 1)->AsVisual()->DesignHide());
+    // A move in the design scene shows in the inspector.
+    w.Inspector->RowByPath("Position")->SetIsExpanded(true);
+    w.Inspector->SetSelected(w.Inspector->RowByPath("Position.X"));
+    rect->AsVisual()->Position()->SetX(33);
+    ActiveDesigner()->NotifyModified(&w);
+    EXPECT_EQ(w.Inspector->ValueLabel(w.Inspector->RowByPath("Position.X"))->Text(), u"33");
+    EXPECT_EQ(w.Inspector->TextEditor()->Text(), u"33");
     // The root is never chosen.
     ActiveDesigner()->SelectInDesigner(&w, w.EditedRoot(), {});
     EXPECT_EQ(w.Inspector->SelectedObject(), rect);
