@@ -12,6 +12,7 @@
 #include "folder_icon.h"
 #include "frm_main.h"
 #include "kx_gtk_test.h"
+#include "kx_own_display.h"
 #include "kx_real_drag.h"
 #include "kx_temp_folder.h"
 #include "kx_tool_run.h"
@@ -24,6 +25,7 @@ using vellumark::TIconSize;
 class MainWindowDrop : public kx_test::GtkTest {
 protected:
   void SetUp() override {
+    KX_SKIP_UNLESS_OWN_DISPLAY();
     vellumark::RunStartupRegistrations();
     form = kx::CreateUnique<vellumark::TfrmMain>();
     form->SetBounds(300, 100, 923, 761);

@@ -12,6 +12,7 @@
 #include "kx_custom_scene.h"
 #include "kx_display_lock.h"
 #include "kx_menus.h"
+#include "kx_own_display.h"
 #include "kx_scene_window.h"
 #include "kx_shapes.h"
 #include "kx_tool_run.h"
@@ -23,6 +24,7 @@ class DesignWindow : public GtkControlsTest {
 protected:
   void SetUp() override {
     GtkControlsTest::SetUp();
+    KX_SKIP_UNLESS_OWN_DISPLAY();
     pointer.emplace("pointer");
     window.emplace(60, 60, 320, 240, u"Design");
     window->Host->SetDesignTime(true);

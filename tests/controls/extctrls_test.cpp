@@ -11,6 +11,7 @@
 #include "kx_extctrls.h"
 #include "kx_file_drop.h"
 #include "kx_forms.h"
+#include "kx_own_display.h"
 #include "kx_real_drag.h"
 #include "kx_temp_folder.h"
 
@@ -267,6 +268,7 @@ TEST_F(DropTargetTest, AcceptsEveryDragAndReportsTheDrop) {
 
 // A file dragged from another program, as from a file manager, with the real pointer.
 TEST_F(DropTargetTest, AFileDraggedFromAnotherProgramReachesOnDroped) {
+  KX_SKIP_UNLESS_OWN_DISPLAY();
   kx_test::DisplayLock pointer("pointer");
   TempFolder dir;
   const std::string file = dir.File("dropped.txt");

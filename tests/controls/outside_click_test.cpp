@@ -1,7 +1,7 @@
 // The open list of a combo box closes when the user clicks anywhere outside it: on the box's own
-// window, on the box itself or elsewhere on the screen, with real pointer presses. The program
-// runs these once on the shared display without a window manager and once, through
-// with_window_manager.sh, on a display of its own with one running.
+// window, on the box itself or elsewhere on the screen, with real pointer presses. They run on a
+// display of their own (tests/support/on_own_display.sh), once without a window manager and once
+// with one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "kx_custom_scene.h"
 #include "kx_forms.h"
 #include "kx_layouts.h"
+#include "kx_own_display.h"
 #include "kx_tool_run.h"
 
 // From gdk/gdkx.h, whose X11 macros clash with ordinary names.
@@ -24,6 +25,7 @@ class OutsideClick : public GtkControlsTest {
 protected:
   void SetUp() override {
     GtkControlsTest::SetUp();
+    KX_SKIP_UNLESS_OWN_DISPLAY();
     // After GTK's start, which takes the same lock once.
     pointer.emplace("pointer");
     if (std::getenv("KX_TEST_WINDOW_MANAGER")) {
