@@ -294,7 +294,9 @@ void TkxSceneCore::SnapToSiblings(bool Apply) {
   TkxObject* parent = sel->Parent();
   for (int i = 0; i < parent->ChildCount(); ++i) {
     TkxVisualObject* s = parent->ChildAt(i)->AsVisual();
-    if (!s || s == sel) continue;
+    // A sibling hidden at design time shows no edge to line up with (the style designer hides
+    // every style but the one edited).
+    if (!s || s == sel || s->DesignHide()) continue;
     const float sx = s->Position()->X(), sy = s->Position()->Y(), sw = s->Width(), sh = s->Height();
     const float x = sel->Position()->X(), y = sel->Position()->Y(), w = sel->Width(), h = sel->Height();
     auto near = [](float A, float B) { return std::fabs(A - B) < 2; };

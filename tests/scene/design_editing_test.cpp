@@ -143,13 +143,15 @@ TEST_F(DesignEditingTest, GridSnappingMovesInWholeSteps) {
   }
 }
 
-TEST_F(DesignEditingTest, AMoveSnapsToASiblingsEdgeOnlyWithinTwoPixels) {
+TEST_F(DesignEditingTest, AMoveSnapsToAShownSiblingsEdgeOnlyWithinTwoPixels) {
   struct Case {
     float dx, expectX;
     bool snapped;
-  } cases[] = {{78.5f, 100, true}, {78, 98, false}, {81.5f, 100, true}};
+    bool hidden;
+  } cases[] = {{78.5f, 100, true, false}, {78, 98, false, false}, {81.5f, 100, true, false}, {78.5f, 98.5f, false, true}};
   for (const Case& c : cases) {
     auto* b = Child("B", 100, 20, 30, 30);
+    b->SetDesignHide(c.hidden);
     auto* a = Child("A", 20, 60, 40, 30);
     scene->ClearHistory();
     Drag(30, 70, 30 + c.dx, 70);
