@@ -12,6 +12,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "frm_main.h"
 #include "kx_files.h"
@@ -35,11 +36,12 @@ void Prepare() {
   kx::Application().Initialize();
 }
 
-// A photo stand-in (smooth colour with grain) as a JPEG, written once per size.
-const std::string& PhotoFile(int W, int H) {
+// A photo stand-in (smooth colour with grain) as a JPEG, written once per size; with an Orientation
+// other than 1 it carries that camera orientation in an Exif segment, as photos taken upright do.
+const std::string& PhotoFile(int W, int H, int Orientation = 1) {
   static kx::test::TempFolder dir;
-  static std::map<std::pair<int, int>, std::string> files;
-  std::string& file = files[{W, H}];
+  static std::map<std::tuple<int, int, int>, std::string> files;
+  std::string& file = files[{W, H, Orientation}];
   if (file.empty()) {
     kx::TkxBitmap b(W, H);
     std::uint32_t seed = 7;
@@ -51,8 +53,17 @@ const std::string& PhotoFile(int W, int H) {
         row[x] = 0xFF000000u | ((x * 250 / W + grain) & 0xFF) << 16 | ((y * 250 / H + grain) & 0xFF) << 8 | 0x80;
       }
     }
-    file = dir.File("photo" + std::to_string(W) + "x" + std::to_string(H) + ".jpg");
+    const std::string name = "photo" + std::to_string(W) + "x" + std::to_string(H) + "_" + std::to_string(Orientation);
+    file = dir.File(name + ".jpg");
     b.SaveToFile(file, "quality=90");
+    if (Orientation != 1) {
+      // Start marker, then APP1: "Exif", a little-endian TIFF header, one entry: Orientation.
+      std::string bytes = dir.Read(name + ".jpg");
+      const char app1[] = {'\xFF', '\xE1', 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                           1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, char(Orientation), 0, 0, 0, 0, 0, 0, 0};
+      bytes.insert(2, app1, sizeof app1);
+      dir.Write(name + ".jpg", bytes);
+    }
   }
   return file;
 }
@@ -218,11 +229,11 @@ bool ResetPeak() {
 
 // The process's peak resident memory while a W x H photo is loaded into the shown window, painted
 // and every thumbnail composed, above the resident size just before, against the raw pixels
-// (W x H x 4 bytes).
+// (W x H x 4 bytes); also for photos that their camera orientation turns upside down or a quarter.
 void BM_PeakMemoryOfLoad(benchmark::State& State) {
   Prepare();
   const int w = int(State.range(0)), h = int(State.range(1));
-  const std::string& photo = PhotoFile(w, h);
+  const std::string& photo = PhotoFile(w, h, int(State.range(2)));
   kx::TOwnedPtr<vellumark::TfrmMain> form = ShownWindow(ShippedStyles() + "default.jpg");
   double worst = 0;
   for (auto _ : State) {
@@ -274,8 +285,11 @@ void BM_PeakMemoryOfTurn(benchmark::State& State) {
 BENCHMARK(BM_PeakMemoryOfTurn)->Args({4000, 3000})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PeakMemoryOfLoad)
-    ->Args({4000, 3000})
-    ->Args({8000, 6000})
+    ->ArgNames({"w", "h", "orientation"})
+    ->Args({4000, 3000, 1})
+    ->Args({8000, 6000, 1})
+    ->Args({4000, 3000, 3})
+    ->Args({4000, 3000, 6})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -146,11 +146,19 @@ private:
   bool sole_;
 };
 
-// Copies a decoded image into the bitmap as premultiplied words. The bitmap is resized only
-// here, after decoding succeeded, so a failure before leaves it as it was. gdk-pixbuf's TIFF
-// reader hands over translucent pixels already multiplied by their alpha (the way its TIFF
-// library returns them); every other reader gives straight colour.
-TCopyResult PixbufToBitmap(GdkPixbuf* Pixbuf, bool ArrivesPremultiplied, TkxBitmap& Bitmap) {
+// The camera orientation a file gives its picture (the Exif values 1 to 8 that gdk-pixbuf hands
+// on as the option "orientation"); 1 when it gives none.
+int OrientationOf(GdkPixbuf* Pixbuf) {
+  const gchar* text = gdk_pixbuf_get_option(Pixbuf, "orientation");
+  return text && text[0] >= '1' && text[0] <= '8' && !text[1] ? text[0] - '0' : 1;
+}
+
+// Copies a decoded image into the bitmap as premultiplied words, upside down and mirrored as
+// Orientation 1 to 4 asks while it is copied (no mirrored copy of the decoded picture is made).
+// The bitmap is resized only here, after decoding succeeded, so a failure before leaves it as it
+// was. gdk-pixbuf's TIFF reader hands over translucent pixels already multiplied by their alpha
+// (the way its TIFF library returns them); every other reader gives straight colour.
+TCopyResult PixbufToBitmap(GdkPixbuf* Pixbuf, bool ArrivesPremultiplied, int Orientation, TkxBitmap& Bitmap) {
   if (!Pixbuf) return TCopyResult::Unusable;
   const int w = gdk_pixbuf_get_width(Pixbuf), h = gdk_pixbuf_get_height(Pixbuf);
   const int channels = gdk_pixbuf_get_n_channels(Pixbuf);
@@ -162,17 +170,19 @@ TCopyResult PixbufToBitmap(GdkPixbuf* Pixbuf, bool ArrivesPremultiplied, TkxBitm
   } catch (const std::bad_alloc&) {
     return TCopyResult::NoMemory;
   }
+  const bool upsideDown = Orientation == 3 || Orientation == 4, mirrored = Orientation == 2 || Orientation == 3;
   const guint8* pixels = gdk_pixbuf_read_pixels(Pixbuf);
   const int stride = gdk_pixbuf_get_rowstride(Pixbuf);
   const bool premultiplied = channels == 4 && ArrivesPremultiplied;
   TCopiedRows copied(Pixbuf);
   for (int y = 0; y < h; ++y) {
     const guint8* src = pixels + std::size_t(y) * std::size_t(stride);
-    TkxColor* dst = Bitmap.Bits() + std::size_t(y) * std::size_t(w);
+    TkxColor* dst = Bitmap.Bits() + std::size_t(upsideDown ? h - 1 - y : y) * std::size_t(w);
     if (premultiplied)
       PremultipliedRowToWords(src, dst, std::size_t(w));
     else
       StraightRowToWords(src, channels, dst, std::size_t(w));
+    if (mirrored) std::reverse(dst, dst + w);
     copied.Done(std::size_t(y + 1) * std::size_t(stride));
   }
   Bitmap.NeedsUpdate = true;
@@ -401,13 +411,19 @@ std::string CheckFile(const TRegularFile& File, const std::string& FileName, std
   return SizeRefusal(FileName, Declared.Width, Declared.Height);
 }
 
-// Turns the decoded picture as its file asks (a photo's camera orientation), then copies it into
-// the bitmap. Returns the reason for a failure, empty on success.
+// Copies the decoded picture into the bitmap, shown the way its file asks (a photo's camera
+// orientation). A quarter turn is left to gdk-pixbuf: written along the bitmap's columns, it would
+// touch the whole bitmap before the decoded copy could give back any page. Returns the reason for
+// a failure, empty on success.
 std::string TakeDecoded(TPixbufPtr Pixbuf, const std::string& Type, const std::string& FileName, TkxBitmap& Bitmap) {
-  if (GdkPixbuf* turned = gdk_pixbuf_apply_embedded_orientation(Pixbuf.get())) Pixbuf.reset(turned);
+  int orientation = OrientationOf(Pixbuf.get());
+  if (orientation >= 5) {
+    if (GdkPixbuf* turned = gdk_pixbuf_apply_embedded_orientation(Pixbuf.get())) Pixbuf.reset(turned);
+    orientation = 1;
+  }
   const int w = gdk_pixbuf_get_width(Pixbuf.get()), h = gdk_pixbuf_get_height(Pixbuf.get());
   if (std::string refusal = SizeRefusal(FileName, w, h); !refusal.empty()) return refusal;
-  switch (PixbufToBitmap(Pixbuf.get(), Type == "tiff", Bitmap)) {
+  switch (PixbufToBitmap(Pixbuf.get(), Type == "tiff", orientation, Bitmap)) {
     case TCopyResult::Copied: return {};
     case TCopyResult::NoMemory: return NoMemoryText(FileName, w, h);
     case TCopyResult::Unusable: break;

@@ -230,6 +230,59 @@ TEST_F(Codec, LargePicturesArriveWhole) {
   }
 }
 
+// A photo's camera orientation (Exif 1 to 8) is applied as gdk-pixbuf itself applies it, also
+// where the codec mirrors rows itself while it copies them: every shown pixel where gdk-pixbuf's
+// own turn puts it, quarter-turned pictures taking the swapped size.
+TEST_F(Codec, CameraOrientationIsShownAsGdkPixbufTurnsIt) {
+  constexpr int W = 40, H = 23;  // rows not a whole number of bands
+  GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      guint8* q = gdk_pixbuf_get_pixels(p) + y * gdk_pixbuf_get_rowstride(p) + x * 3;
+      q[0] = guint8(x * 6), q[1] = guint8(y * 11), q[2] = guint8(x < 8 && y < 5 ? 255 : 0);  // a marked corner
+    }
+  gchar* jpeg = nullptr;
+  gsize size = 0;
+  ASSERT_TRUE(gdk_pixbuf_save_to_buffer(p, &jpeg, &size, "jpeg", nullptr, "quality", "100", nullptr));
+  g_object_unref(p);
+  const std::vector<std::uint8_t> plain(jpeg, jpeg + size);
+  g_free(jpeg);
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE("orientation " + std::to_string(orientation));
+    // An APP1 segment right after the start marker: "Exif", a little-endian TIFF header and one
+    // directory entry, Orientation (0x0112), a SHORT.
+    const std::vector<std::uint8_t> app1 = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                                            1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, std::uint8_t(orientation), 0, 0, 0,
+                                            0, 0, 0, 0};
+    std::vector<std::uint8_t> bytes(plain.begin(), plain.begin() + 2);
+    bytes.insert(bytes.end(), app1.begin(), app1.end());
+    bytes.insert(bytes.end(), plain.begin() + 2, plain.end());
+    const std::string file = Path("turned" + std::to_string(orientation) + ".jpg");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    GdkPixbuf* stored = gdk_pixbuf_new_from_file(file.c_str(), nullptr);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_STREQ(gdk_pixbuf_get_option(stored, "orientation"), std::to_string(orientation).c_str());
+    GdkPixbuf* shown = gdk_pixbuf_apply_embedded_orientation(stored);
+    g_object_unref(stored);
+    TkxBitmap b(1, 1);
+    ASSERT_TRUE(b.LoadFromFile(file));
+    const int sw = gdk_pixbuf_get_width(shown), sh = gdk_pixbuf_get_height(shown);
+    EXPECT_EQ(sw, orientation >= 5 ? H : W);
+    ASSERT_EQ(b.Width(), sw);
+    ASSERT_EQ(b.Height(), sh);
+    int wrong = 0;
+    for (int y = 0; y < sh; ++y)
+      for (int x = 0; x < sw; ++x) {
+        const guint8* q = gdk_pixbuf_read_pixels(shown) + y * gdk_pixbuf_get_rowstride(shown) + x * gdk_pixbuf_get_n_channels(shown);
+        const TkxColor expected = 0xFF000000u | TkxColor(q[0]) << 16 | TkxColor(q[1]) << 8 | q[2];
+        wrong += b.Pixel(x, y) != expected;
+      }
+    EXPECT_EQ(wrong, 0);
+    g_object_unref(shown);
+  }
+}
+
 // The size is read from a header that stands behind a long chunk of other data: in a PNG a
 // 100 KB text before the pixels, in a JPEG a 30 KB colour profile before the frame header.
 TEST_F(Codec, SizeFoundBehindLongHeaders) {
