@@ -180,6 +180,7 @@ template <typename F> void PerObjectPair(benchmark::State& State, F Work) {
   State.counters["ns_per_obj_large"] = per_large;
   State.counters["ratio"] = per_large / per_small;
   State.counters["bound"] = kBound;
+  if (largeScript.Timed.empty()) return;
   const double alloc_small = allocSmall_s / double(rounds * reps * kSmall) * 1e9;
   const double alloc_large = allocLarge_s / double(rounds * large) * 1e9;
   State.counters["alloc_ns_per_obj_1k"] = alloc_small;
@@ -276,6 +277,37 @@ double AddChildren(int N) {
 }
 void BM_AddChildren(benchmark::State& S) { PerObjectPair(S, AddChildren); }
 BENCHMARK(BM_AddChildren)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The cache's part, with no code of ours in the timed part: n objects made one after another,
+// then read in the order made, one word from every cache line of each object (as its destructor
+// reads it) or one word of each (as an add reads and writes the child's links). Per object at the
+// large count against 1,000: the growth that touching the memory alone brings.
+double ReadEachObject(int N, bool WholeObject) {
+  auto owner = CreateUnique<TComponent>();
+  std::vector<const TkxObject*> objects;
+  objects.reserve(std::size_t(N));
+  for (int i = 0; i < N; ++i) objects.push_back(Create<TLifetimeBox>(owner.get()));
+  const std::size_t bytes = WholeObject ? sizeof(TLifetimeBox) : 1;
+  TAllocReplay::TimedPartStarts();
+  const auto t = TClock::now();
+  std::uint64_t sum = 0;
+  for (const TkxObject* o : objects) {
+    const auto* p = reinterpret_cast<const volatile unsigned char*>(o);
+    for (std::size_t i = 0; i < bytes; i += 64) sum += p[i];
+  }
+  const double s = Seconds(t);
+  TAllocReplay::TimedPartEnds();
+  benchmark::DoNotOptimize(sum);
+  return s;
+}
+void BM_ReadEachObjectWhole(benchmark::State& S) {
+  PerObjectPair(S, [](int N) { return ReadEachObject(N, true); });
+}
+void BM_ReadEachObjectOnce(benchmark::State& S) {
+  PerObjectPair(S, [](int N) { return ReadEachObject(N, false); });
+}
+BENCHMARK(BM_ReadEachObjectWhole)->Arg(20000)->Arg(64000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEachObjectOnce)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 struct TRegistration {
   TRegistration() { RegisterClasses<TLifetimeBox>(); }

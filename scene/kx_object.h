@@ -131,9 +131,6 @@ protected:
   virtual bool PassesParentComponent() const { return false; }
   // A part whose stored children are streamed as children of its parent.
   virtual bool StreamsChildrenThroughParent() const { return false; }
-  bool isVisual_ = false;
-  // Set by the effect base's constructor, so that the tree finds effect children without casts.
-  bool isEffect_ = false;
 
 private:
   friend struct TkxRegistryAccess;
@@ -146,9 +143,6 @@ private:
   std::size_t effectChildren_ = 0;
   std::vector<IkxFreeNotify*> freeNotify_;
   std::string bindingName_;
-  std::vector<TkxObject*> children_;
-  TkxObject* parent_ = nullptr;
-  IkxScene* scene_ = nullptr;
   bool effectsOff_ = false;
 
   // Links of the registry of live objects (oldest first) and of its listeners.
@@ -156,6 +150,17 @@ private:
   TkxObject* regNext_ = nullptr;
   bool registered_ = false;
   bool listens_ = false;
+
+  // The tree links last, beside what a visual object keeps first: adding a child reads and
+  // writes these of the child, so they share its one or two cache lines.
+  std::vector<TkxObject*> children_;
+  TkxObject* parent_ = nullptr;
+  IkxScene* scene_ = nullptr;
+
+protected:
+  bool isVisual_ = false;
+  // Set by the effect base's constructor, so that the tree finds effect children without casts.
+  bool isEffect_ = false;
 };
 
 // ---- registry of live scene objects

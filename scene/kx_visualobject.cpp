@@ -94,12 +94,19 @@ KX_IMPLEMENT_CLASS(TkxVisualObject) {
 TkxVisualObject::TkxVisualObject()
     : position_(PointOf(0, 0)), scale_(PointOf(1, 1)), rotateCenter_(PointOf(0.5f, 0.5f)) {
   isVisual_ = true;
-  const TNotifyEvent rebuild = [this](TObject*) { RebuildMatrix(); };
-  position_.OnChange = rebuild;
-  scale_.OnChange = rebuild;
-  rotateCenter_.OnChange = rebuild;
-  margins_.OnChange = TNotifyEvent(this, &TkxVisualObject::MarginsChanged);
-  padding_.OnChange = TNotifyEvent(this, &TkxVisualObject::PaddingChanged);
+  // One handler shared by the five parts, which tells them apart by the sender: one small block
+  // per object instead of one or two for each part.
+  const TNotifyEvent partChanged = [this](TObject* Sender) {
+    if (Sender == &margins_)
+      MarginsChanged(Sender);
+    else if (Sender == &padding_)
+      PaddingChanged(Sender);
+    else
+      RebuildMatrix();
+  };
+  for (TkxPosition* p : {&position_, &scale_, &rotateCenter_}) p->OnChange = partChanged;
+  margins_.OnChange = partChanged;
+  padding_.OnChange = partChanged;
 }
 
 TkxVisualObject::~TkxVisualObject() = default;

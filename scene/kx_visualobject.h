@@ -45,6 +45,17 @@ using TkxDragLeaveEvent = TEvent<TObject*>;
 
 class TkxVisualObject : public TkxObject {
   KX_CLASS(TkxVisualObject, TkxObject)
+
+private:
+  // What adding the object to a parent reads and writes of it comes first in the object, right
+  // after the scene object's tree links, so that an add touches one or two cache lines of it.
+  TkxAlign align_ = TkxAlign::kaNone;
+  bool absMatrixStale_ = true;
+  bool updateRectStale_ = true;
+  bool absOpacityStale_ = true;
+  bool absEnabledStale_ = true;
+
+public:
   TkxVisualObject();
   ~TkxVisualObject() override;
   void Loaded() override;
@@ -260,14 +271,12 @@ private:
   float height_ = 50;
   float lastWidth_ = 50;
   float lastHeight_ = 50;
-  TkxAlign align_ = TkxAlign::kaNone;
   bool visible_ = true;
   bool locked_ = false;
   bool hitTest_ = true;
 
   TkxMatrix localMatrix_ = IdentityMatrix;
   TkxMatrix absMatrix_ = IdentityMatrix;
-  bool absMatrixStale_ = true;
 
   float opacity_ = 1;
   bool clipChildren_ = false;
@@ -276,10 +285,8 @@ private:
   bool designHide_ = false;
   bool noDesignFrame_ = false;
   TkxRect updateRect_;
-  bool updateRectStale_ = true;
   bool effectCacheStale_ = true;
   float absOpacity_ = 1;
-  bool absOpacityStale_ = true;
   TkxCanvas* canvasOverride_ = nullptr;
   bool noRepaint_ = false;
   // One cached picture per effect, each drawn at the effect's own place.
@@ -303,7 +310,6 @@ private:
   bool pressed_ = false;
   bool doubleClicked_ = false;
   bool absEnabled_ = true;
-  bool absEnabledStale_ = true;
 
   // Parts of the object itself rather than separate blocks: freeing many objects costs one
   // allocation less for each, and their fields sit beside the object's own.
