@@ -14,6 +14,7 @@
 #include "kx_custom_scene.h"
 #include "kx_dialogs.h"
 #include "kx_dsgn.h"
+#include "kx_dsgn_bmp.h"
 #include "kx_dsgn_path.h"
 #include "kx_dsgn_styles.h"
 #include "kx_effects.h"
@@ -53,7 +54,7 @@ public:
     PaintSamplePicture(picture);
     SampleImage->SetBitmap(&picture);
   }
-  void btnBitmapEditorClick(TObject*) { NotBuiltYet(u"Bitmap Editor"); }
+  void btnBitmapEditorClick(TObject*) { EditBitmap(*SampleImage->Bitmap()); }
   void btnBrushDesignerClick(TObject*) { EditObjectBrush(SampleRect->Fill(), SampleRect); }
   void btnPathDesignerClick(TObject*) { EditPathData(*SamplePath->Data(), SamplePath); }
   void btnPropertyInspectorClick(TObject*) { ShowInspector(); }
@@ -70,10 +71,6 @@ public:
   }
 
 private:
-  static void NotBuiltYet(const std::u16string& Editor) {
-    ShowMessage(u"The " + Editor + u" is not built yet.");
-  }
-
   // The resources component starts with the text of the built-in default style.
   void SeedDefaultStyle() {
     TResourceStream stream("default", "KXSTYLE");
@@ -150,6 +147,7 @@ void RunStartupRegistrations() {
   RegisterStyleDesignerClasses();
   RegisterPathDesigner();
   RegisterBrushDesigner();
+  RegisterBitmapEditor();
   RegisterDesignDemoForm();
   RegisterClasses<TfrmDesignDemo>();
 }
