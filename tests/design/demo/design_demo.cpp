@@ -54,7 +54,15 @@ public:
     PaintSamplePicture(picture);
     SampleImage->SetBitmap(&picture);
   }
-  void btnBitmapEditorClick(TObject*) { EditBitmap(*SampleImage->Bitmap()); }
+  // What the editor handed back goes to standard output too, for the runs that drive the demo.
+  void btnBitmapEditorClick(TObject*) {
+    TkxBitmap& bitmap = *SampleImage->Bitmap();
+    if (EditBitmap(bitmap))
+      std::printf("Bitmap Editor: OK, %d x %d\n", bitmap.Width(), bitmap.Height());
+    else
+      std::printf("Bitmap Editor: cancelled\n");
+    std::fflush(stdout);
+  }
   void btnBrushDesignerClick(TObject*) { EditObjectBrush(SampleRect->Fill(), SampleRect); }
   void btnPathDesignerClick(TObject*) { EditPathData(*SamplePath->Data(), SamplePath); }
   void btnPropertyInspectorClick(TObject*) { ShowInspector(); }
