@@ -22,6 +22,7 @@
 #include "kx_image.h"
 #include "kx_inspector.h"
 #include "kx_layouts.h"
+#include "kx_reg.h"
 #include "kx_resources.h"
 #include "kx_scene.h"
 #include "kx_shapes.h"
@@ -140,7 +141,8 @@ KX_IMPLEMENT_CLASS(TfrmDesignDemo) {
   b.Method("btnStyleDesignerClick", &TfrmDesignDemo::btnStyleDesignerClick);
 }
 
-// The library units' registrations in the program's start-up order, then the design windows'.
+// The library units' registrations in the program's start-up order, then the design windows',
+// then the design unit (the hook every scene registers with, and the package record).
 void RunStartupRegistrations() {
   RegisterWideStringClasses();
   RegisterEffectClasses();
@@ -158,6 +160,7 @@ void RunStartupRegistrations() {
   RegisterBitmapEditor();
   RegisterDesignDemoForm();
   RegisterClasses<TfrmDesignDemo>();
+  InitializeDesignUnit();
 }
 
 int Run(int argc, char** argv) {
@@ -182,6 +185,9 @@ int Run(int argc, char** argv) {
     });
   }
   app.Run();
+  // The hook goes after the windows, when no scene is left.
+  form.reset();
+  FinalizeDesignUnit();
   return 0;
 }
 
