@@ -23,7 +23,10 @@ class TkxImage : public TkxVisualObject {
   TkxImageWrap WrapMode() const { return wrapMode_; }
   void SetWrapMode(TkxImageWrap Value);
   bool DisableInterpolation() const { return disableInterpolation_; }
-  void SetDisableInterpolation(bool Value) { disableInterpolation_ = Value; }
+  void SetDisableInterpolation(bool Value) {
+    disableInterpolation_ = Value;
+    shown_.reset();  // the shown-size copy was made with the old filter
+  }
   // Fitted or stretched below its own size, the bitmap is drawn from a copy made at the size it
   // is shown at (once per size, kept until the bitmap changes), so a repaint of a large picture
   // costs what its place costs, not what its pixels cost; not where that copy would be large.
