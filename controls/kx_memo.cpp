@@ -12,6 +12,7 @@
 #include "kx_class_builder.h"
 #include "kx_clipboard.h"
 #include "kx_cursors.h"
+#include "kx_edit_keys.h"
 #include "kx_exceptions.h"
 #include "kx_flag_guard.h"
 #include "kx_iscene.h"
@@ -48,18 +49,6 @@ namespace {
 constexpr char16_t kCR = 13;
 constexpr char16_t kLF = 10;
 const std::u16string kCRLF = u"\r\n";
-
-bool ShiftIsExactly(TShiftState Shift, TShiftStateFlag Flag) {
-  TShiftState keys;
-  for (TShiftStateFlag f : {TShiftStateFlag::ssShift, TShiftStateFlag::ssAlt, TShiftStateFlag::ssCtrl})
-    if (Shift.Contains(f)) keys.Include(f);
-  return keys == TShiftState{Flag};
-}
-
-// The typed character of Ctrl+letter: the letter in either case, or its control code.
-bool IsCtrlLetter(char16_t C, char Letter) {
-  return C == char16_t(Letter) || C == char16_t(Letter - 'A' + 'a') || C == char16_t(Letter - 'A' + 1);
-}
 
 bool Before(TkxCaretPos A, TkxCaretPos B) { return A.Line < B.Line || (A.Line == B.Line && A.Pos < B.Pos); }
 
@@ -1042,19 +1031,12 @@ void TkxMemo::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) 
     default: break;
   }
   if (!self) return;
-  if (ShiftIsExactly(Shift, TShiftStateFlag::ssCtrl) && KeyChar != 0) {
-    if (IsCtrlLetter(KeyChar, 'C')) {
-      CopyToClipboard();
-      KeyChar = 0;
-    } else if (IsCtrlLetter(KeyChar, 'V')) {
-      PasteFromClipboard();
-      KeyChar = 0;
-    } else if (IsCtrlLetter(KeyChar, 'X')) {
-      CutToClipboard();
-      KeyChar = 0;
-    } else if (IsCtrlLetter(KeyChar, 'Z')) {
-      KeyChar = 0;
-    }
+  switch (CtrlEditCommand(Shift, KeyChar)) {
+    case TkxEditCommand::Copy: CopyToClipboard(); KeyChar = 0; break;
+    case TkxEditCommand::Paste: PasteFromClipboard(); KeyChar = 0; break;
+    case TkxEditCommand::Cut: CutToClipboard(); KeyChar = 0; break;
+    case TkxEditCommand::Undo: KeyChar = 0; break;
+    case TkxEditCommand::None: break;
   }
   if (!self) return;
   if ((KeyChar >= 32 || KeyChar == 13) && !readOnly_) {

@@ -9,6 +9,7 @@
 #include "kx_class_builder.h"
 #include "kx_clipboard.h"
 #include "kx_cursors.h"
+#include "kx_edit_keys.h"
 #include "kx_numtext.h"
 
 namespace kx {
@@ -26,22 +27,6 @@ KX_IMPLEMENT_CLASS(TkxTextBox) {
 }
 
 KX_IMPLEMENT_CLASS(TkxHudTextBox) {}
-
-namespace {
-
-bool ShiftIsExactly(TShiftState Shift, TShiftStateFlag Flag) {
-  TShiftState keys;
-  for (TShiftStateFlag f : {TShiftStateFlag::ssShift, TShiftStateFlag::ssAlt, TShiftStateFlag::ssCtrl})
-    if (Shift.Contains(f)) keys.Include(f);
-  return keys == TShiftState{Flag};
-}
-
-// The typed character of Ctrl+letter: the letter in either case, or its control code.
-bool IsCtrlLetter(char16_t C, char Letter) {
-  return C == char16_t(Letter) || C == char16_t(Letter - 'A' + 'a') || C == char16_t(Letter - 'A' + 1);
-}
-
-}  // namespace
 
 void TkxTextBox::Initialize() {
   inherited::Initialize();
@@ -409,20 +394,16 @@ void TkxTextBox::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shif
     default: break;
   }
   if (!self) return;
-  if (ShiftIsExactly(Shift, TShiftStateFlag::ssCtrl) && KeyChar != 0) {
-    if (IsCtrlLetter(KeyChar, 'C')) {
-      CopyToClipboard();
-      KeyChar = 0;
-    } else if (IsCtrlLetter(KeyChar, 'V')) {
+  switch (CtrlEditCommand(Shift, KeyChar)) {
+    case TkxEditCommand::Copy: CopyToClipboard(); KeyChar = 0; break;
+    case TkxEditCommand::Paste:
       PasteFromClipboard();
       KeyChar = 0;
       if (self) OnTyping(this);
-    } else if (IsCtrlLetter(KeyChar, 'X')) {
-      CutToClipboard();
-      KeyChar = 0;
-    } else if (IsCtrlLetter(KeyChar, 'Z')) {
-      KeyChar = 0;
-    }
+      break;
+    case TkxEditCommand::Cut: CutToClipboard(); KeyChar = 0; break;
+    case TkxEditCommand::Undo: KeyChar = 0; break;
+    case TkxEditCommand::None: break;
   }
   if (!self) return;
   if (moved) {

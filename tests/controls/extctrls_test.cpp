@@ -8,6 +8,7 @@
 
 #include "kx_controls_fixture.h"
 #include "kx_custom_scene.h"
+#include "kx_drop_scene_test.h"
 #include "kx_extctrls.h"
 #include "kx_file_drop.h"
 #include "kx_forms.h"
@@ -221,28 +222,13 @@ TEST_F(ExtStyled, TheIPhoneButtonFillsItsBackgroundPart) {
 
 // The drop target in a real scene window: files dragged in from another program are accepted
 // whatever the handlers say, and reach OnDroped.
-class DropTargetTest : public kx_test::GtkTest {
+class DropTargetTest : public DropSceneTest<TkxDropTarget> {
 protected:
   void SetUp() override {
-    InitializeCanvasCairo();
     RegisterLibraryClasses();
-    Form = CreateUnique<TForm>();
-    Form->SetBounds(0, 0, 300, 200);
-    Scene = Create<TkxScene>(Form.get());
-    Scene->SetParent(Form.get());
-    Scene->SetBounds(0, 0, 300, 200);
-    Target = Create<TkxDropTarget>(Form.get());
+    MakeDropScene(300, 200);
     Target->Position()->SetPoint(PointOf(50, 40));
-    Scene->AddObject(Target);
-    AcceptDroppedFiles(Scene);
   }
-  void TearDown() override {
-    Form.reset();
-    kx_test::GtkTest::TearDown();
-  }
-  TOwnedPtr<TForm> Form;
-  TkxScene* Scene = nullptr;
-  TkxDropTarget* Target = nullptr;
 };
 
 TEST_F(DropTargetTest, AcceptsEveryDragAndReportsTheDrop) {

@@ -5,36 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "kx_canvas_cairo.h"
-#include "kx_custom_scene.h"
-#include "kx_file_drop.h"
-#include "kx_forms.h"
-#include "kx_gtk_test.h"
+#include "kx_drop_scene_test.h"
 
 namespace kx::test {
 namespace {
 
-class FileDropSceneTest : public kx_test::GtkTest {
+class FileDropSceneTest : public DropSceneTest<TkxVisualObject> {
 protected:
   void SetUp() override {
-    InitializeCanvasCairo();
-    Form = CreateUnique<TForm>();
-    Form->SetBounds(0, 0, 200, 150);
-    Scene = Create<TkxScene>(Form.get());
-    Scene->SetParent(Form.get());
-    Scene->SetBounds(0, 0, 200, 150);
-    Target = Create<TkxVisualObject>(Form.get());
+    MakeDropScene(200, 150);
     Target->SetBounds(50, 40, 60, 50);
-    Scene->AddObject(Target);
-    AcceptDroppedFiles(Scene);
   }
-  void TearDown() override {
-    Form.reset();
-    kx_test::GtkTest::TearDown();
-  }
-  TOwnedPtr<TForm> Form;
-  TkxScene* Scene = nullptr;
-  TkxVisualObject* Target = nullptr;
 };
 
 TEST_F(FileDropSceneTest, DroppedFilesReachTheObjectUnderThePointer) {
