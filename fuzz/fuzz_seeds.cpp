@@ -65,6 +65,9 @@ void PictureSeeds() {
   for (const char* format : {"png", "jpg", "bmp", "tiff"}) {
     const auto bytes = Encoded(picture, format);
     Put("picture", std::string("sample.") + format, bytes.data(), bytes.size());
+    // The clipboard takes PNG and JPEG offers.
+    if (format == std::string("png") || format == std::string("jpg"))
+      Put("clipboard_picture", std::string("sample.") + format, bytes.data(), bytes.size());
   }
   kx::TkxBitmap opaque(4, 4);
   opaque.Clear(0xFF336699);

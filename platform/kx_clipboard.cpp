@@ -31,22 +31,25 @@ GdkAtom OfferedPictureTarget() {
 }
 
 struct TSizeProbe {
+  long long MaxPixels = 0;
   bool TooLarge = false;
 };
 
 // Before the decoder allocates: a picture with too many pixels is shrunk to one pixel (the
 // loader's own way of not allocating it) and refused afterwards.
 void SizePrepared(GdkPixbufLoader* Loader, gint Width, gint Height, gpointer Data) {
-  if (Width <= 0 || Height <= 0 || (long long)Width * Height > kMaxClipboardPicturePixels) {
-    static_cast<TSizeProbe*>(Data)->TooLarge = true;
+  auto* probe = static_cast<TSizeProbe*>(Data);
+  if (Width <= 0 || Height <= 0 || (long long)Width * Height > probe->MaxPixels) {
+    probe->TooLarge = true;
     gdk_pixbuf_loader_set_size(Loader, 1, 1);
   }
 }
 
-TGObjectRef<GdkPixbuf> DecodePicture(const char* MimeType, const guchar* Bytes, gsize Size) {
+TGObjectRef<GdkPixbuf> DecodePicture(const char* MimeType, const guchar* Bytes, gsize Size, long long MaxPixels) {
   TGObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_mime_type(MimeType, nullptr));
   if (!loader) return nullptr;
   TSizeProbe probe;
+  probe.MaxPixels = MaxPixels;
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(SizePrepared), &probe);
   const bool written = gdk_pixbuf_loader_write(loader.get(), Bytes, Size, nullptr);
   const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);
@@ -99,6 +102,15 @@ bool ClipboardHasText() { return gtk_clipboard_wait_is_text_available(Clipboard(
 
 bool ClipboardHasPicture() { return OfferedPictureTarget() != GDK_NONE; }
 
+bool DecodeClipboardPicture(const std::string& MimeType, const std::uint8_t* Bytes, std::size_t Size,
+                            TClipboardPicture& Picture, long long MaxPixels) {
+  bool known = false;
+  for (const char* type : kPictureTargets) known = known || MimeType == type;
+  if (!known || !Bytes || Size == 0) return false;
+  TGObjectRef<GdkPixbuf> pixbuf = DecodePicture(MimeType.c_str(), Bytes, Size, MaxPixels);
+  return pixbuf && PixbufToPicture(pixbuf.get(), Picture);
+}
+
 bool GetClipboardPicture(TClipboardPicture& Picture) {
   const GdkAtom target = OfferedPictureTarget();
   if (target == GDK_NONE) return false;
@@ -111,8 +123,7 @@ bool GetClipboardPicture(TClipboardPicture& Picture) {
   const gint length = gtk_selection_data_get_length(data);
   if (length <= 0 || gtk_selection_data_get_format(data) != 8) return false;
   TGMemory<gchar> mime(gdk_atom_name(target));
-  TGObjectRef<GdkPixbuf> pixbuf = DecodePicture(mime.get(), gtk_selection_data_get_data(data), gsize(length));
-  return pixbuf && PixbufToPicture(pixbuf.get(), Picture);
+  return DecodeClipboardPicture(mime.get(), gtk_selection_data_get_data(data), std::size_t(length), Picture);
 }
 
 }  // namespace kx

@@ -1,5 +1,6 @@
 #pragma once
 // The clipboard's text (UTF-16 here, UTF-8 on the clipboard) and its picture.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,5 +27,10 @@ bool ClipboardHasPicture();
 // The clipboard's picture (offered as PNG or JPEG). False, with Picture unchanged, when there
 // is none, it does not decode, or it has more than kMaxClipboardPicturePixels pixels.
 bool GetClipboardPicture(TClipboardPicture& Picture);
+// The decoding step of GetClipboardPicture: Bytes as offered under MimeType ("image/png" or
+// "image/jpeg"). False, with Picture unchanged, for another type, bytes that do not decode, or a
+// picture of more than MaxPixels pixels.
+bool DecodeClipboardPicture(const std::string& MimeType, const std::uint8_t* Bytes, std::size_t Size,
+                            TClipboardPicture& Picture, long long MaxPixels = kMaxClipboardPicturePixels);
 
 }  // namespace kx

@@ -22,6 +22,7 @@ targets=(
   "scene_binary_fuzz:scene_binary:binary scene tree reader"
   "style_icon_fuzz:style_icon:style file with its pictures and a composed icon"
   "form_text_fuzz:form_text:form text read into a real window"
+  "clipboard_picture_fuzz:clipboard_picture:clipboard's picture decoding"
 )
 selected=()
 for t in "${targets[@]}"; do

@@ -96,5 +96,21 @@ TEST_F(ClipboardPictureTest, RefusedOffersLeaveThePictureAsItWas) {
   }
 }
 
+TEST_F(ClipboardPictureTest, ThePixelBoundIsCheckedBeforeDecoding) {
+  ASSERT_TRUE(WriteRgbaPng(folder.File("4x4.png"), 4, 4, std::vector<std::uint8_t>(64, 200)));
+  const std::string png = folder.Read("4x4.png");
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.data());
+  TClipboardPicture picture;
+  EXPECT_FALSE(DecodeClipboardPicture("image/png", bytes, png.size(), picture, 15));
+  EXPECT_EQ(picture.Width, 0);
+  ASSERT_TRUE(DecodeClipboardPicture("image/png", bytes, png.size(), picture, 16));
+  EXPECT_EQ(picture.Width, 4);
+  EXPECT_EQ(picture.Pixels.size(), 16u);
+  // Only the picture types it takes: the same bytes offered as another type are refused.
+  TClipboardPicture other;
+  EXPECT_FALSE(DecodeClipboardPicture("image/bmp", bytes, png.size(), other));
+  EXPECT_FALSE(DecodeClipboardPicture("image/png", bytes, 0, other));
+}
+
 }  // namespace
 }  // namespace kx::test
