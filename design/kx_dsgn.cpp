@@ -9,6 +9,7 @@
 #include "kx_class_builder.h"
 #include "kx_class_registry.h"
 #include "kx_dialogs.h"
+#include "kx_dsgn_bmp.h"
 #include "kx_flag_guard.h"
 #include "kx_numtext.h"
 #include "kx_shape.h"
@@ -504,7 +505,16 @@ void TkxBrushDesign::gradAngleChange(TObject*) {
 }
 
 void TkxBrushDesign::btnSelectBitmapClick(TObject*) {
-  // The bitmap editor is not part of this library yet: the button edits nothing.
+  if (!EditedBrush()) return;
+  TWeakRef<TkxBrushDesign> self(this);
+  const bool confirmed = EditBitmap(*bitmapImage->Bitmap());
+  // The edited object may have gone while the editor was open.
+  if (!self || !confirmed) return;
+  bitmapImage->RequestRepaint();
+  if (TkxBrush* b = EditedBrush()) {
+    b->Bitmap()->SetBitmap(bitmapImage->Bitmap());
+    RepaintEditedObject();
+  }
 }
 
 void TkxBrushDesign::tileModeListChange(TObject*) {

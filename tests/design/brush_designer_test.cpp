@@ -12,6 +12,7 @@
 #include "kx_design_startup.h"
 #include "kx_dialog_hook.h"
 #include "kx_dsgn.h"
+#include "kx_dsgn_bmp.h"
 #include "kx_dsgn_path.h"
 #include "kx_property_editors.h"
 #include "kx_rtti.h"
@@ -222,6 +223,31 @@ TEST_F(BrushDesigner, GradientControlsEditTheGradient) {
   EXPECT_FALSE(d.gradAngle->Visible());
   d.gradKind->SetItemIndex(0);
   EXPECT_TRUE(d.gradAngle->Visible());
+}
+
+// "Select..." edits the tab's picture in the bitmap editor; on OK the brush takes it, on Cancel
+// neither changes.
+TEST_F(BrushDesigner, SelectEditsTheBitmapInTheBitmapEditor) {
+  TkxBrushDesign& d = EditFill();
+  ChooseTab(d, d.tabBitmap);
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    kx::Application().QueueIdle([ok] {
+      kx::TkxBitmapEditor* editor = kx::OpenBitmapEditor();
+      ASSERT_NE(editor, nullptr);
+      kx::TkxBitmap picture;
+      picture.SetSize(6, 4);
+      picture.Clear(0xFF00C000);
+      editor->LoadFromBitmap(&picture);
+      editor->SetModalResult(ok ? kx::mrOk : kx::mrCancel);
+    });
+    d.btnSelectBitmap->Click();
+    kx::TkxBitmap* b = rect->Fill()->Bitmap()->Bitmap();
+    EXPECT_EQ(b->Width(), ok ? 6 : 1);
+    EXPECT_EQ(d.bitmapImage->Bitmap()->Width(), ok ? 6 : 1);
+    if (ok) EXPECT_EQ(b->Scanline(3)[5], 0xFF00C000u);
+  }
+  EXPECT_EQ(rect->Fill()->Style(), TkxBrushStyle::kxBrushBitmap);
 }
 
 TEST_F(BrushDesigner, TileModeSetsTheWrapMode) {

@@ -5,6 +5,7 @@
 #include "kx_canvas_cairo.h"
 #include "kx_controls.h"
 #include "kx_dsgn.h"
+#include "kx_dsgn_bmp.h"
 #include "kx_dsgn_path.h"
 #include "kx_effects.h"
 #include "kx_gtk_test.h"
@@ -29,6 +30,7 @@ inline void StartDesignWindows() {
     RegisterPlatformClasses();
     RegisterPathDesigner();
     RegisterBrushDesigner();
+    RegisterBitmapEditor();
     return true;
   }();
   (void)done;
