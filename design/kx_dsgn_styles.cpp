@@ -8,6 +8,7 @@
 
 #include "kx_application.h"
 #include "kx_class_builder.h"
+#include "kx_dsgn_bmp.h"
 #include "kx_dsgn_path.h"
 #include "kx_files.h"
 #include "kx_keys.h"
@@ -404,6 +405,7 @@ void RegisterStyleDesignerClasses() {
   // The windows the inspector and the background button open.
   RegisterBrushDesigner();
   RegisterPathDesigner();
+  RegisterBitmapEditor();
   RegisterInspectorClasses();
   RegisterClasses<TkxStyleDesigner>();
   RegisterStyleDesignerForm();

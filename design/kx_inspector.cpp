@@ -9,6 +9,7 @@
 #include "kx_application.h"
 #include "kx_class_builder.h"
 #include "kx_dsgn.h"
+#include "kx_dsgn_bmp.h"
 #include "kx_dsgn_path.h"
 #include "kx_flag_guard.h"
 #include "kx_font.h"
@@ -429,6 +430,9 @@ void TkxInspector::EditObjectValue(const TRow& Row) {
     if (auto* visual = dynamic_cast<TkxVisualObject*>(SelectedObject())) visual->RequestRepaint();
   } else if (auto* path = dynamic_cast<TkxPathData*>(value)) {
     EditPathData(*path, SelectedObject());
+  } else if (auto* bitmap = dynamic_cast<TkxBitmap*>(value)) {
+    if (EditBitmap(*bitmap))
+      if (auto* visual = dynamic_cast<TkxVisualObject*>(SelectedObject())) visual->RequestRepaint();
   } else if (auto* brush = dynamic_cast<TkxBrush*>(value)) {
     // The brush designer is modeless: it edits the brush in place while it stays open.
     EditObjectBrush(brush, SelectedObject());

@@ -7,6 +7,7 @@
 #include "../controls/kx_controls_fixture.h"
 #include "kx_dialog_hook.h"
 #include "kx_dsgn.h"
+#include "kx_dsgn_bmp.h"
 #include "kx_dsgn_path.h"
 #include "kx_inspector.h"
 
@@ -37,6 +38,7 @@ protected:
       RegisterPlatformClasses();
       RegisterPathDesigner();
       RegisterBrushDesigner();
+      RegisterBitmapEditor();
       return true;
     }();
     (void)registered;
@@ -362,6 +364,29 @@ TEST_F(InspectorTest, UnreadablePropertyLeavesItsRowEmpty) {
   Choose("Count");
   EXPECT_EQ(inspector->ActiveEditor(), inspector->TextEditor());
   inspector->SetSelectedObject(nullptr);
+}
+
+TEST_F(InspectorTest, EditButtonOpensTheBitmapEditor) {
+  auto* image = Make<TkxImage>();
+  image->Bitmap()->SetSize(40, 30);
+  inspector->SetSelectedObject(image);
+  Choose("Bitmap");
+  // The editor clears its picture, then closes as Result says.
+  auto clearAnd = [](TModalResult Result) {
+    Application().QueueIdle([Result] {
+      TkxBitmapEditor* editor = OpenBitmapEditor();
+      ASSERT_NE(editor, nullptr);
+      editor->Button3Click(nullptr);
+      editor->SetModalResult(Result);
+    });
+  };
+  clearAnd(mrCancel);
+  inspector->EditButton()->Click();
+  EXPECT_EQ(image->Bitmap()->Width(), 40) << "cancelled: the bitmap is untouched";
+  clearAnd(mrOk);
+  inspector->EditButton()->Click();
+  EXPECT_EQ(image->Bitmap()->Width(), 1);
+  EXPECT_EQ(image->Bitmap()->Height(), 1);
 }
 
 TEST_F(InspectorTest, InspectedObjectThatGoesEmptiesTheInspector) {
