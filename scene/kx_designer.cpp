@@ -23,6 +23,27 @@ void TkxDesigner::UnregisterScene(IkxScene* Scene) {
   if (scenes_.empty()) std::vector<IkxScene*>().swap(scenes_);
 }
 
+TkxDesigner::~TkxDesigner() {
+  for (TkxDesignerLink* link : links_) link->designer_ = nullptr;
+}
+
+void TkxDesignerLink::Join(IkxScene* Scene) {
+  Leave();
+  TkxDesigner* d = ActiveDesigner();
+  if (!d) return;
+  scene_ = Scene;
+  designer_ = d;
+  d->links_.push_back(this);
+  d->RegisterScene(Scene);
+}
+
+void TkxDesignerLink::Leave() {
+  TkxDesigner* d = std::exchange(designer_, nullptr);
+  if (!d) return;
+  std::erase(d->links_, this);
+  d->UnregisterScene(scene_);
+}
+
 TkxDesigner* ActiveDesigner() { return Installed(); }
 
 TkxDesigner* SetActiveDesigner(TkxDesigner* Value) { return std::exchange(Installed(), Value); }

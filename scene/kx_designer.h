@@ -11,9 +11,12 @@ class IkxScene;
 class TComponent;
 class TkxObject;
 
+class TkxDesignerLink;
+
 class TkxDesigner {
 public:
-  virtual ~TkxDesigner() = default;
+  // The scenes still registered forget this hook, so none unregisters from a freed one.
+  virtual ~TkxDesigner();
 
   // Root is the component that owns the scene (normally the form).
   virtual void SelectInDesigner(TComponent* Root, TkxObject* Obj, const std::vector<TkxObject*>& Others) = 0;
@@ -27,7 +30,30 @@ public:
   const std::vector<IkxScene*>& Scenes() const { return scenes_; }
 
 private:
+  friend class TkxDesignerLink;
   std::vector<IkxScene*> scenes_;
+  std::vector<TkxDesignerLink*> links_;
+};
+
+// A scene's registration with the hook installed when it starts: the scene leaves that same
+// hook when it finishes, even when another hook has been installed meanwhile, and forgets a hook
+// freed before it.
+class TkxDesignerLink {
+public:
+  TkxDesignerLink() = default;
+  TkxDesignerLink(const TkxDesignerLink&) = delete;
+  TkxDesignerLink& operator=(const TkxDesignerLink&) = delete;
+  ~TkxDesignerLink() { Leave(); }
+
+  // Registers Scene with the installed hook, if any.
+  void Join(IkxScene* Scene);
+  void Leave();
+  TkxDesigner* Designer() const { return designer_; }
+
+private:
+  friend class TkxDesigner;
+  IkxScene* scene_ = nullptr;
+  TkxDesigner* designer_ = nullptr;
 };
 
 // The installed hook, or null.

@@ -51,11 +51,11 @@ TkxSceneCore::~TkxSceneCore() = default;
 
 void TkxSceneCore::SceneStarted() {
   ++LiveScenes();
-  if (TkxDesigner* d = ActiveDesigner()) d->RegisterScene(this);
+  designerLink_.Join(this);
 }
 
 void TkxSceneCore::SceneFinishing() {
-  if (TkxDesigner* d = ActiveDesigner()) d->UnregisterScene(this);
+  designerLink_.Leave();
   if (--LiveScenes() == 0) FreeAniThread();
   // The style container forgets this scene, so that it never re-styles a freed one.
   if (style_) {

@@ -13,6 +13,7 @@
 #include "kx_canvas.h"
 #include "kx_cursors.h"
 #include "kx_design_menu.h"
+#include "kx_designer.h"
 #include "kx_iscene.h"
 #include "kx_keys.h"
 #include "kx_filer.h"
@@ -239,6 +240,7 @@ private:
   void LoadDesignObjectFromFile();
   void AttachDesignObject(TkxObject* Obj);
 
+  TkxDesignerLink designerLink_;
   std::unique_ptr<TkxBrush> fill_;
   std::vector<TkxObject*> roots_;
   std::vector<TkxRect> rects_;

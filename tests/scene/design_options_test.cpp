@@ -2,6 +2,7 @@
 // an object by class name and the design hit test.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,26 @@ TEST_F(DesignOptionsTest, ScenesRegisterWithTheHookWhileTheyLive) {
   b->Free();
   EXPECT_TRUE(designer.Scenes().empty());
   EXPECT_EQ(designer.Scenes().capacity(), 0u) << "the last scene to leave frees the list";
+}
+
+// A scene leaves the hook it joined, also when another hook was installed meanwhile (as the
+// style designer installs its own while open), and forgets a hook freed before it.
+TEST_F(DesignOptionsTest, ASceneLeavesTheHookItJoined) {
+  TRecordingDesigner outer;
+  TkxDesignerScope outerHook(&outer);
+  auto* early = Create<TkxHeadlessScene>(nullptr);
+  TkxHeadlessScene* late = nullptr;
+  {
+    auto inner = std::make_unique<TRecordingDesigner>();
+    TkxDesignerScope innerHook(inner.get());
+    late = Create<TkxHeadlessScene>(nullptr);
+    early->Free();
+    EXPECT_TRUE(outer.Scenes().empty()) << "the scene left the hook it joined, not the installed one";
+    ASSERT_EQ(inner->Scenes().size(), 1u);
+  }
+  // The inner hook is gone; the late scene finishes without reaching it.
+  late->Free();
+  EXPECT_TRUE(outer.Scenes().empty());
 }
 
 // The snap flags as a form streams its scene.
