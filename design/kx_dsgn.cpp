@@ -259,10 +259,9 @@ void TkxBrushDesign::LoadBrush(TkxBrush* B, TComponent* Owner) {
       break;
     case TkxBrushStyle::kxBrushSolid:
     case TkxBrushStyle::kxBrushGradient: {
+      LoadSolidControls(B->SolidColor());
       // The editor hands each colour it takes to its picker: nothing of that goes back into B.
       const TkxFlagGuard pushing(pushingColor_, true);
-      solidPicker->SetColor(B->SolidColor());
-      ShowSolidColor(B->SolidColor());
       gradEditor->Gradient()->Assign(B->Gradient());
       if (B->Style() == TkxBrushStyle::kxBrushSolid) {
         select(tabSolid);
@@ -332,6 +331,13 @@ void TkxBrushDesign::FillResourceList() {
 
 // ---- showing colours
 
+void TkxBrushDesign::LoadSolidControls(TkxColor C) {
+  // The picker hands the colour to its quad, whose change must not write it back into the brush.
+  const TkxFlagGuard pushing(pushingColor_, true);
+  solidPicker->SetColor(C);
+  ShowSolidColor(C);
+}
+
 void TkxBrushDesign::ShowSolidColor(TkxColor C) {
   textSolidR->SetValue(float((C >> 16) & 0xFF));
   textSolidG->SetValue(float((C >> 8) & 0xFF));
@@ -384,8 +390,11 @@ void TkxBrushDesign::brushTabControlChange(TObject*) {
   if (!b || loading_) return;
   TkxTabItem* tab = brushTabControl->ItemByIndex(brushTabControl->ItemIndex());
   if (tab == tabNone) b->SetStyle(TkxBrushStyle::kxBrushNone);
-  else if (tab == tabSolid) b->SetStyle(TkxBrushStyle::kxBrushSolid);
-  else if (tab == tabGradient) {
+  else if (tab == tabSolid) {
+    // A brush loaded in another style left the solid controls as they were: they show its colour now.
+    b->SetStyle(TkxBrushStyle::kxBrushSolid);
+    LoadSolidControls(b->SolidColor());
+  } else if (tab == tabGradient) {
     b->SetStyle(TkxBrushStyle::kxBrushGradient);
     gradQuadChange(gradQuad);
   } else if (tab == tabBitmap) b->SetStyle(TkxBrushStyle::kxBrushBitmap);

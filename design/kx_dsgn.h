@@ -112,6 +112,7 @@ private:
   // The edited brush's own style tab.
   TkxTabItem* TabOf(TkxBrushStyle Style) const;
   void Watch(TComponent* C);
+  void LoadSolidControls(TkxColor C);
   void ShowSolidColor(TkxColor C);
   void ShowGradientColor(TkxColor C);
   TkxColor CurrentStopColor() const;

@@ -139,6 +139,27 @@ TEST_F(BrushDesigner, SolidBoxesGiveTheColour) {
   EXPECT_EQ(painted.Scanline(40)[50], 0xFF0A0B0Cu) << std::hex << painted.Scanline(40)[50];
 }
 
+// A brush loaded in another style and switched to Solid shows its own colour in the boxes, the
+// hex text and the swatch alike, and keeps that colour.
+TEST_F(BrushDesigner, SwitchingToSolidShowsTheBrushsColour) {
+  for (TkxBrushStyle from : {TkxBrushStyle::kxBrushNone, TkxBrushStyle::kxBrushBitmap}) {
+    SCOPED_TRACE(int(from));
+    if (TkxBrushDesign* old = kx::ActiveBrushDesigner()) old->Free();
+    rect->Fill()->SetStyle(from);
+    rect->Fill()->SetSolidColor(0xFFE0E0E0);
+    TkxBrushDesign& d = EditFill();
+    ChooseTab(d, d.tabSolid);
+    EXPECT_EQ(rect->Fill()->Style(), TkxBrushStyle::kxBrushSolid);
+    EXPECT_EQ(rect->Fill()->SolidColor(), 0xFFE0E0E0u);
+    EXPECT_EQ(d.textSolidR->Value(), 0xE0);
+    EXPECT_EQ(d.textSolidG->Value(), 0xE0);
+    EXPECT_EQ(d.textSolidB->Value(), 0xE0);
+    EXPECT_EQ(d.textSolidA->Value(), 0xFF);
+    EXPECT_EQ(d.textSolidHex->Text(), u"#FFE0E0E0");
+    EXPECT_EQ(d.solidColorRect->GetColor(), 0xFFE0E0E0u) << std::hex << d.solidColorRect->GetColor();
+  }
+}
+
 // Moving in the quad keeps the brush's alpha and takes the quad's colour.
 TEST_F(BrushDesigner, QuadGivesItsColourUnderTheBrushAlpha) {
   rect->Fill()->SetSolidColor(0x80000000);
