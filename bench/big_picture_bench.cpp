@@ -160,12 +160,17 @@ enum TStep { StyleClick, Flip, ZoomStep, DragStep };
 
 // One step on the window with a 3000 x 2000 photo against the one with the 800 x 600 start-up
 // picture, until the window is repainted: a style click, a flip, a zoom step, and one step of a
-// selection drag.
+// selection drag; from the fitted view, and at 75 %.
 void BM_StepOn3000x2000Against800x600(benchmark::State& State) {
   Prepare();
   const auto step = static_cast<TStep>(State.range(0));
   kx::TOwnedPtr<vellumark::TfrmMain> large = ShownWindow(PhotoFile(3000, 2000));
   kx::TOwnedPtr<vellumark::TfrmMain> small = ShownWindow(ShippedStyles() + "default.jpg");
+  if (State.range(1)) {
+    // At 75 %: the whole 3000 x 2000 photo shown is larger than the window.
+    for (vellumark::TfrmMain* form : {large.get(), small.get()}) form->labelScale->SetItemIndex(4);
+    RunUntilIdle();
+  }
   int round = 0;
   InTurns(
       State,
@@ -200,11 +205,8 @@ void BM_StepOn3000x2000Against800x600(benchmark::State& State) {
       1.5);
 }
 BENCHMARK(BM_StepOn3000x2000Against800x600)
-    ->ArgName("style_flip_zoom_drag")
-    ->Arg(StyleClick)
-    ->Arg(Flip)
-    ->Arg(ZoomStep)
-    ->Arg(DragStep)
+    ->ArgNames({"style_flip_zoom_drag", "at_75_percent"})
+    ->ArgsProduct({{StyleClick, Flip, ZoomStep, DragStep}, {0, 1}})
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);

@@ -356,6 +356,13 @@ void TkxCanvasCairo::IntersectClipRect(const TkxRect& R) {
   cairo_clip(context_);
 }
 
+std::optional<TkxRect> TkxCanvasCairo::ClipBounds() {
+  if (!Ready()) return std::nullopt;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(context_, &x1, &y1, &x2, &y2);
+  return RectOf(float(x1), float(y1), float(x2), float(y2));
+}
+
 void TkxCanvasCairo::ExcludeClipRect(const TkxRect& R) {
   if (!Ready() || !Finite(R)) return;
   const double w = Width(), h = Height();

@@ -46,6 +46,7 @@ class TkxCanvasCairo : public TkxCanvas {
   void RestoreState(int Index) override;
   void ClipToRects(const std::vector<TkxRect>& Rects) override;
   void IntersectClipRect(const TkxRect& R) override;
+  std::optional<TkxRect> ClipBounds() override;
   void ExcludeClipRect(const TkxRect& R) override;
   void ClearClip() override;
 

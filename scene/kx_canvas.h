@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ class TkxCanvas : public TPersistent {
   virtual void IntersectClipRect(const TkxRect& R) = 0;
   virtual void ExcludeClipRect(const TkxRect& R) = 0;
   virtual void ClearClip() = 0;
+  // The bounds of what the clip lets through, in the current coordinates; none where unknown.
+  virtual std::optional<TkxRect> ClipBounds() { return std::nullopt; }
 
   virtual void DrawLine(const TkxPoint& P1, const TkxPoint& P2, float Opacity) = 0;
   virtual void FillRect(const TkxRect& R, float XRadius, float YRadius, TkxCorners Corners, float Opacity,

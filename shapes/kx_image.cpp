@@ -2,7 +2,9 @@
 #include "kx_image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "kx_canvas.h"
 #include "kx_class_builder.h"
@@ -54,30 +56,36 @@ void TkxImage::SetDrawReduced(bool Value) {
   RequestRepaint();
 }
 
-// Past this many pixels, in the copy or in what the canvas's filter must read to make it, no copy
-// is made: the view is then larger than a window shows, or the filter would read most of a big
-// picture, and drawing only the visible part from the bitmap at each paint costs less.
+// Past this many pixels, in the copy or in what the canvas's filter must read to make it, the
+// whole bitmap is not copied at the shown size: the view is then larger than a window shows, or
+// the filter would read most of a big picture. Only the visible part is copied then.
 constexpr std::int64_t kMaxShownCopyPixels = std::int64_t(4) << 20;
 
-const TkxBitmap* TkxImage::ShownCopy(const TkxRect& R) {
+namespace {
+
+bool Holds(const TRect& Outer, const TRect& Inner) {
+  return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right && Inner.Bottom <= Outer.Bottom;
+}
+
+}  // namespace
+
+bool TkxImage::MakeShownCopy(std::int64_t Width, std::int64_t Height, const TRect& Part) {
   const TkxBitmap& bmp = *bitmap_;
-  const std::int64_t w = Round(WidthOf(R)), h = Round(HeightOf(R));
-  if (w < 1 || h < 1 || w >= bmp.Width() || h >= bmp.Height()) return nullptr;
-  // Whole blocks are averaged first, down to no less than the shown size: the canvas's filter,
-  // which costs in proportion to what it reads, then sees at most twice the copy's size.
-  const std::int64_t factor = std::min(bmp.Width() / w, bmp.Height() / h);
-  const std::int64_t filtered = (bmp.Width() / factor) * (bmp.Height() / factor);
-  if (w * h > kMaxShownCopyPixels || filtered > kMaxShownCopyPixels) return nullptr;
   // Changes to the bitmap drop the copy through OnChange; a new size without one drops it too.
-  if (shown_ && shown_->Width() == w && shown_->Height() == h && shownFromWidth_ == bmp.Width() &&
-      shownFromHeight_ == bmp.Height())
-    return shown_.get();
+  if (shown_ && shownWidth_ == Width && shownHeight_ == Height && shownFromWidth_ == bmp.Width() &&
+      shownFromHeight_ == bmp.Height() && Holds(shownPart_, Part))
+    return true;
   shown_.reset();
-  auto copy = std::make_unique<TkxBitmap>(int(w), int(h));
+  auto copy = std::make_unique<TkxBitmap>(Part.Right - Part.Left, Part.Bottom - Part.Top);
   TkxCanvas* canvas = copy->Canvas();
-  if (!canvas) return nullptr;
+  if (!canvas) return false;
+  // The whole bitmap shown at Width x Height, placed so that Part lands on the copy; the filter
+  // computes only the pixels of the copy.
+  const TkxRect place = RectOf(float(-Part.Left), float(-Part.Top), float(Width - Part.Left), float(Height - Part.Top));
   TkxRect source = RectOf(0, 0, float(bmp.Width()), float(bmp.Height()));
-  const TkxRect place = RectOf(0, 0, float(w), float(h));
+  // Whole blocks are averaged first, down to no less than the shown size: the canvas's filter,
+  // which costs in proportion to what it reads, then sees at most twice the shown size.
+  const std::int64_t factor = std::min(bmp.Width() / Width, bmp.Height() / Height);
   if (factor >= 2) {
     TkxBitmap reduced;
     BlockAverage(bmp, source, int(factor), reduced);
@@ -86,18 +94,41 @@ const TkxBitmap* TkxImage::ShownCopy(const TkxRect& R) {
     canvas->DrawBitmap(*bitmap_, source, place, 1, disableInterpolation_);
   }
   shown_ = std::move(copy);
+  shownWidth_ = Width;
+  shownHeight_ = Height;
+  shownPart_ = Part;
   shownFromWidth_ = bmp.Width();
   shownFromHeight_ = bmp.Height();
-  return shown_.get();
+  return true;
 }
 
 void TkxImage::DrawScaled(TkxCanvas& Canvas, const TkxRect& R, float Opacity) {
   TkxBitmap& bmp = *bitmap_;
-  if (const TkxBitmap* copy = drawReduced_ ? ShownCopy(R) : nullptr) {
-    // Pixel for pixel: the copy is already at the shown size.
-    const float w = float(copy->Width()), h = float(copy->Height());
-    Canvas.DrawBitmap(*shown_, RectOf(0, 0, w, h), RectOf(R.Left, R.Top, R.Left + w, R.Top + h), Opacity, true);
-    return;
+  const std::int64_t w = Round(WidthOf(R)), h = Round(HeightOf(R));
+  if (drawReduced_ && w >= 1 && h >= 1 && w < bmp.Width() && h < bmp.Height()) {
+    const std::int64_t factor = std::min(bmp.Width() / w, bmp.Height() / h);
+    const std::int64_t filtered = (bmp.Width() / factor) * (bmp.Height() / factor);
+    TRect part{0, 0, std::int32_t(w), std::int32_t(h)};
+    bool copied = w * h <= kMaxShownCopyPixels && filtered <= kMaxShownCopyPixels;
+    if (!copied) {
+      if (const std::optional<TkxRect> clip = Canvas.ClipBounds()) {
+        auto at = [](float V, std::int64_t Hi) {
+          return std::int32_t(std::clamp<std::int64_t>(std::int64_t(V), 0, Hi));
+        };
+        part = TRect{at(std::floor(clip->Left - R.Left), w), at(std::floor(clip->Top - R.Top), h),
+                     at(std::ceil(clip->Right - R.Left), w), at(std::ceil(clip->Bottom - R.Top), h)};
+        if (part.Right <= part.Left || part.Bottom <= part.Top) return;  // none of it shows
+        copied = std::int64_t(part.Right - part.Left) * (part.Bottom - part.Top) <= kMaxShownCopyPixels;
+      }
+    }
+    if (copied && MakeShownCopy(w, h, part)) {
+      // Pixel for pixel: the copy is already at the shown size.
+      const TRect& p = shownPart_;
+      const float pw = float(p.Right - p.Left), ph = float(p.Bottom - p.Top);
+      const float x = R.Left + float(p.Left), y = R.Top + float(p.Top);
+      Canvas.DrawBitmap(*shown_, RectOf(0, 0, pw, ph), RectOf(x, y, x + pw, y + ph), Opacity, true);
+      return;
+    }
   }
   Canvas.DrawBitmap(bmp, RectOf(0, 0, float(bmp.Width()), float(bmp.Height())), R, Opacity, disableInterpolation_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TkxImage: a visual object that shows an owned bitmap by a wrap mode, or as a nine-slice
 // picture when it has bitmap margins.
+#include <cstdint>
 #include <memory>
 
 #include "kx_bitmap.h"
@@ -29,8 +30,8 @@ class TkxImage : public TkxVisualObject {
   }
   // Fitted or stretched below its own size, the bitmap is drawn from a copy made at the size it
   // is shown at (once per size, kept until the bitmap changes), so a repaint of a large picture
-  // costs what its place costs, not what its pixels cost; not where that copy would be large.
-  // For an image shown at its own scale. Not streamed; off by default.
+  // costs what its place costs, not what its pixels cost; where a whole copy would be large, of
+  // the visible part only. For an image shown at its own scale. Not streamed; off by default.
   bool DrawReduced() const { return drawReduced_; }
   void SetDrawReduced(bool Value);
   TNotifyEvent OnBitmapLoaded;
@@ -47,10 +48,16 @@ private:
   bool disableInterpolation_ = false;
   // Draws the whole bitmap into R, from the shown-size copy where there is one.
   void DrawScaled(TkxCanvas& Canvas, const TkxRect& R, float Opacity);
-  // The copy of the bitmap at R's size, made when missing; null where none is drawn.
-  const TkxBitmap* ShownCopy(const TkxRect& R);
+  // Whether the shown-size copy holds the part Part (in the copy's pixels) of the bitmap shown at
+  // Width x Height; makes it when not and it may be made.
+  bool MakeShownCopy(std::int64_t Width, std::int64_t Height, const TRect& Part);
   bool drawReduced_ = false;
+  // The part shownPart_ of the bitmap shown at shownWidth_ x shownHeight_: the whole, or where a
+  // whole copy would be large, the part that was visible.
   std::unique_ptr<TkxBitmap> shown_;
+  std::int64_t shownWidth_ = 0;
+  std::int64_t shownHeight_ = 0;
+  TRect shownPart_{};
   int shownFromWidth_ = 0;
   int shownFromHeight_ = 0;
 };

@@ -248,6 +248,49 @@ TEST_F(ShapesTest, ReducedDrawingLooksLikeTheWholePicture) {
   }
 }
 
+// A picture whose shown-size copy would be larger than any window is copied only where it is
+// visible: scrolled by the view's position, it still looks as drawn whole, and a paint after the
+// picture changed shows the change.
+TEST_F(ShapesTest, ReducedDrawingOfAViewLargerThanTheWindow) {
+  scene->SetSize(600, 400);
+  auto picture = SolidBitmap(3000, 2000, 0);
+  for (int y = 0; y < 2000; ++y)
+    for (int x = 0; x < 3000; ++x)
+      picture->Bits()[y * 3000 + x] = 0xFF000000u | std::uint32_t(x * 255 / 2999) << 16 | std::uint32_t(y * 255 / 1999) << 8;
+  auto* img = Place<TkxImage>(0, 0, 2250, 1500);  // 75 %
+  img->SetWrapMode(TkxImageWrap::kxImageStretch);
+  img->SetBitmap(picture.get());
+  auto paint = [&] {
+    scene->PaintAll();
+    std::vector<TkxColor> out;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 600; ++x) out.push_back(scene->PixelAt(x, y));
+    return out;
+  };
+  auto worst = [](const std::vector<TkxColor>& A, const std::vector<TkxColor>& B) {
+    int most = 0;
+    for (std::size_t i = 0; i < A.size(); ++i)
+      for (int shift : {0, 8, 16, 24}) most = std::max(most, std::abs(int(A[i] >> shift & 0xFF) - int(B[i] >> shift & 0xFF)));
+    return most;
+  };
+  for (const TkxPoint at : {TkxPoint{0, 0}, TkxPoint{-700.5f, -450}, TkxPoint{-1650, -1100}}) {
+    SCOPED_TRACE(std::to_string(at.X) + "," + std::to_string(at.Y));
+    img->SetBounds(at.X, at.Y, 2250, 1500);
+    img->SetDrawReduced(true);
+    const auto reduced = paint();
+    img->SetDrawReduced(false);
+    const auto whole = paint();
+    EXPECT_LE(worst(reduced, whole), 3);
+    EXPECT_EQ(reduced[200 * 600 + 300] >> 24, 0xFFu);  // the view covers the window
+  }
+  img->SetDrawReduced(true);
+  paint();
+  img->Bitmap()->FlipHorizontal();
+  const auto flipped = paint();
+  img->SetDrawReduced(false);
+  EXPECT_LE(worst(flipped, paint()), 3) << "the copy made before the flip was drawn";
+}
+
 TEST_F(ShapesTest, TiledImageRepeatsFromTheLeftEdge) {
   auto* img = Place<TkxImage>(0, 0, 100, 10);
   auto bmp = SolidBitmap(30, 10, 0xFFFF0000);
