@@ -17,6 +17,9 @@ namespace kx {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
+// The largest font size in points that pango is asked for: far larger ones FreeType cannot make,
+// and pango never frees the font it failed to make.
+constexpr double kLargestFontPoints = 32768;
 
 cairo_matrix_t ToCairo(const TkxMatrix& M) {
   cairo_matrix_t m;
@@ -766,6 +769,18 @@ void TkxCanvasCairo::SetupLayout(PangoLayout* Layout, const TkxRect& R, const st
   pango_layout_set_text(Layout, utf8.c_str(), -1);
 }
 
+// Whether pango can make the font for the current font and matrix: it asks for the point size
+// times the square of the matrix's largest scale.
+bool TkxCanvasCairo::FontCanBeMade() {
+  double ux = 1, uy = 0, vx = 0, vy = 1;
+  if (context_) {
+    cairo_user_to_device_distance(context_, &ux, &uy);
+    cairo_user_to_device_distance(context_, &vx, &vy);
+  }
+  const double scale = std::max(std::hypot(ux, uy), std::hypot(vx, vy));
+  return 0.75 * double(Font().Size()) * scale * scale <= kLargestFontPoints;
+}
+
 void TkxCanvasCairo::FillText(const TkxRect& R, const TkxRect& /*ClipR*/, const std::u16string& Text, bool WordWrap,
                               float Opacity, TkxTextAlign HAlign, TkxTextAlign VAlign) {
   if (!Ready() || Fill().Style() == TkxBrushStyle::kxBrushNone || Text.empty() || !Finite(R)) return;
@@ -774,6 +789,15 @@ void TkxCanvasCairo::FillText(const TkxRect& R, const TkxRect& /*ClipR*/, const 
   cairo_new_path(context_);
   cairo_rectangle(context_, R.Left, R.Top, WidthOf(R), HeightOf(R));
   cairo_clip(context_);
+  // Text that shows nowhere, or whose glyphs would be larger than a font can be made, is not
+  // laid out: the fonts pango would make for it are ones cairo cannot use and never frees.
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(context_, &x1, &y1, &x2, &y2);
+  if (!(x1 < x2 && y1 < y2) || !FontCanBeMade()) {
+    cairo_restore(context_);
+    ReleaseFillSource();
+    return;
+  }
   cairo_translate(context_, R.Left, R.Top);
   PangoLayout* layout = pango_cairo_create_layout(context_);
   SetupLayout(layout, R, Text, WordWrap, HAlign);
@@ -790,7 +814,7 @@ void TkxCanvasCairo::FillText(const TkxRect& R, const TkxRect& /*ClipR*/, const 
 void TkxCanvasCairo::MeasureText(TkxRect& R, const TkxRect& /*ClipR*/, const std::u16string& Text, bool WordWrap,
                                  TkxTextAlign HAlign, TkxTextAlign /*VAlign*/) {
   if (!WordWrap) R.Right = R.Left;
-  if (Text.empty()) return;
+  if (Text.empty() || !FontCanBeMade()) return;
   SetupLayout(layout_, R, Text, WordWrap, HAlign);
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout_, nullptr, &logical);

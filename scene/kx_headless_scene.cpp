@@ -43,9 +43,10 @@ void TkxHeadlessScene::Notification(TComponent* AComponent, TOperation Operation
 void TkxHeadlessScene::PrepareFrame(const std::vector<TkxRect>& Rects) {
   TkxBitmap& b = Bitmap();
   for (const TkxRect& r : Rects) {
-    const int left = std::max(0, int(Trunc(r.Left))), top = std::max(0, int(Trunc(r.Top)));
-    const int right = std::min(b.Width() - 1, int(Trunc(r.Right)) - 1);
-    const int bottom = std::min(b.Height() - 1, int(Trunc(r.Bottom)) - 1);
+    // Clamped to the bitmap before narrowing: a rectangle may reach far beyond it.
+    auto clamped = [](float V, int Size) { return int(std::clamp<std::int64_t>(Trunc(V), 0, Size)); };
+    const int left = clamped(r.Left, b.Width()), top = clamped(r.Top, b.Height());
+    const int right = clamped(r.Right, b.Width()) - 1, bottom = clamped(r.Bottom, b.Height()) - 1;
     if (right >= left && bottom >= top) FillLongsRect(b.Bits(), b.Width(), left, top, right, bottom, Background);
   }
 }

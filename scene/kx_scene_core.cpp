@@ -27,7 +27,7 @@ TWeakRef<TkxVisualObject>& DragTarget() {
 }
 
 TkxRect SnappedRect(const TkxRect& R) {
-  return RectOf(float(Trunc(R.Left)), float(Trunc(R.Top)), float(Trunc(R.Right) + 1), float(Trunc(R.Bottom) + 1));
+  return RectOf(float(Trunc(R.Left)), float(Trunc(R.Top)), float(Trunc(R.Right)) + 1, float(Trunc(R.Bottom)) + 1);
 }
 
 // Rects that only touch count as meeting.
@@ -261,8 +261,14 @@ int TkxSceneCore::DesignHitTest(int X, int Y) {
 
 void TkxSceneCore::QueueUpdateRect(const TkxRect& R) {
   if (updating_ || !HostCanQueue()) return;
-  const TkxRect s = SnappedRect(R);
-  if (!Meets(s, RectOf(0, 0, float(HostWidth()), float(HostHeight())))) return;
+  const TkxRect client = RectOf(0, 0, float(HostWidth()), float(HostHeight()));
+  TkxRect s = SnappedRect(R);
+  if (!Meets(s, client)) return;
+  // A rectangle reaching far beyond the client is cut to a margin around it, which cairo's
+  // coordinates still hold: past them the frame would clear its pixels and paint none.
+  constexpr float kFar = 1 << 20;
+  s = RectOf(std::max(s.Left, -kFar), std::max(s.Top, -kFar), std::min(s.Right, client.Right + kFar),
+             std::min(s.Bottom, client.Bottom + kFar));
   rects_.push_back(s);
   InvalidateHostRect(s);
 }

@@ -145,6 +145,25 @@ TEST_F(PaintTest, ClipParentLeavesAHoleInTheParentsOwnFill) {
   EXPECT_EQ(scene->PixelAt(70, 70), 0xFF00FF00u);
 }
 
+// The frame of a repaint that reaches far beyond the scene, on either side, clears only the
+// scene's own pixels; put back, the object paints where it was.
+TEST_F(PaintTest, AQueuedRepaintReachingFarBeyondTheSceneIsClampedToIt) {
+  TFillBox* root = MakeRoot<TFillBox>(200, 200);
+  root->color = 0xFFFFFFFF;
+  TFillBox* box = Box(root, 10, 10, 20, 20, 0xFF0000FF);
+  const struct {
+    float x, y, w, h;
+  } cases[] = {{10, 10, 3e9f, 3e9f}, {-3e9f, -3e9f, 3e9f + 100, 3e9f + 100}, {-1e20f, 10, 3.4e38f, 1e20f}};
+  for (const auto& c : cases) {
+    box->SetBounds(c.x, c.y, c.w, c.h);
+    scene->DrawScene();
+    box->SetBounds(10, 10, 20, 20);
+    scene->DrawScene();
+    EXPECT_EQ(scene->PixelAt(15, 15), 0xFF0000FFu) << c.x << ", " << c.w;
+    EXPECT_EQ(scene->PixelAt(50, 50), 0xFFFFFFFFu) << c.x << ", " << c.w;
+  }
+}
+
 TEST_F(PaintTest, ATinyScaleIsNotPainted) {
   TFillBox* root = MakeRoot<TFillBox>(200, 200);
   TFillBox* tiny = Box(root, 0, 0, 50, 50, 0xFF0000FF);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "kx_layouts.h"
 #include "kx_shapes_fixture.h"
 
 namespace kx::test {
@@ -42,6 +43,51 @@ TEST_F(ShapesTest, TextIsAlignedNearCentreAndFar) {
     ASSERT_LE(lo, hi) << "no ink";
     EXPECT_GE(lo, k.minLo) << int(k.align);
     EXPECT_LE(hi, k.maxHi) << int(k.align);
+  }
+}
+
+// Text at a size and scale no font can be made at, and objects the inspector moves to offsets
+// far beyond any surface, paint nothing and leave nothing behind (no font pango failed to
+// make); put back, they paint again.
+TEST_F(ShapesTest, TextBeyondAnyFontAndObjectsAtHugeOffsetsPaintNothing) {
+  auto* root = Place<TkxLayout>(0, 0, 200, 200);
+  auto* text = Make<TkxText>(root);
+  text->SetBounds(0, 0, 100, 30);
+  text->SetText(u"Wx");
+  auto* rect = Make<TkxRectangle>(root);
+  rect->SetBounds(0, 50, 100, 30);
+  auto textInk = [&] { return InkColumns(*scene, 0, 200, 0, 30).first <= 100; };
+  scene->PaintAll();
+  ASSERT_TRUE(textInk());
+  struct {
+    float size, scale;
+  } const unmakeable[] = {{11, 100}, {110, 30}, {11, 1e38f}, {1e6f, 1}};
+  for (const auto& c : unmakeable) {
+    text->Font()->SetSize(c.size);
+    text->Scale()->SetY(c.scale);
+    scene->PaintAll();
+    text->SetAutoSize(true);
+    text->SetAutoSize(false);
+  }
+  text->Font()->SetSize(11);
+  text->Scale()->SetY(1);
+  text->SetBounds(0, 0, 100, 30);
+  scene->PaintAll();
+  EXPECT_TRUE(textInk()) << "at its size again";
+
+  for (const float offset : {1e38f, -1e38f, 3.4e38f}) {
+    for (TkxVisualObject* o : {static_cast<TkxVisualObject*>(text), static_cast<TkxVisualObject*>(rect)})
+      o->Position()->SetY(offset);
+    scene->PaintAll();
+    auto [lo, hi] = InkColumns(*scene, 0, 200, 0, 200);
+    EXPECT_GT(lo, hi) << offset << ": ink at column " << lo;
+    scene->ClearHistory();
+    text->Position()->SetY(0);
+    rect->Position()->SetY(50);
+    EXPECT_FALSE(scene->QueuedHistory.empty()) << offset;
+    scene->PaintAll();
+    EXPECT_TRUE(textInk()) << offset;
+    EXPECT_LE(InkColumns(*scene, 0, 200, 50, 80).first, 100) << offset << ": the rectangle";
   }
 }
 
