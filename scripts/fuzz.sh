@@ -23,6 +23,8 @@ targets=(
   "style_icon_fuzz:style_icon:style file with its pictures and a composed icon"
   "form_text_fuzz:form_text:form text read into a real window"
   "clipboard_picture_fuzz:clipboard_picture:clipboard's picture decoding"
+  "design_paste_fuzz:design_paste:scene tree pasted or loaded into a design scene"
+  "property_text_fuzz:property_text:text typed into the property inspector"
 )
 selected=()
 for t in "${targets[@]}"; do
