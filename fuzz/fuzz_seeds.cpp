@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "kx_bitmap.h"
+#include "kx_buttons.h"
+#include "kx_shape.h"
+#include "kx_text.h"
 #include "kx_component_stream.h"
 #include "kx_filter_gtk.h"
 #include "kx_application.h"
@@ -175,6 +178,30 @@ void StyleFileSeeds() {
   }
 }
 
+// Trees to paste into a design scene: shapes with a gradient, a rotation and children, and a
+// button, as the design menu's Copy writes them.
+void PasteSeeds() {
+  kx::TOwnedPtr<kx::TkxRectangle> shapes = kx::CreateUnique<kx::TkxRectangle>();
+  shapes->SetBounds(10, 5, 50, 40);
+  shapes->SetRotateAngle(30);
+  shapes->Fill()->SetStyle(kx::TkxBrushStyle::kxBrushGradient);
+  auto* text = kx::Create<kx::TkxText>(shapes.get());
+  text->SetParent(shapes.get());
+  text->SetAlign(kx::TkxAlign::kaClient);
+  text->SetText(u"Hello");
+  auto* dot = kx::Create<kx::TkxEllipse>(shapes.get());
+  dot->SetParent(shapes.get());
+  dot->SetBounds(2, 2, 10, 10);
+  kx::TOwnedPtr<kx::TkxButton> button = kx::CreateUnique<kx::TkxButton>();
+  button->SetBounds(4, 4, 60, 22);
+  button->SetText(u"OK");
+  for (auto [name, obj] : {std::pair<const char*, kx::TkxObject*>{"shapes.txt", shapes.get()}, {"button.txt", button.get()}}) {
+    kx::TStringStream text;
+    kx::WriteObjectTree(obj, text);
+    Put("design_paste", name, text.DataString());
+  }
+}
+
 // The program's form data, and the same forms as the writer writes them once read.
 void FormSeeds(const fs::path& Source) {
   for (const char* name : {"TfrmMain", "TfrmCustomStyle"}) {
@@ -216,5 +243,6 @@ int main(int argc, char** argv) {
   StyleSeeds();
   StyleFileSeeds();
   FormSeeds(argv[2]);
+  PasteSeeds();
   return 0;
 }
