@@ -192,6 +192,11 @@ void TkxCustomScene::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 bool TkxCustomScene::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  // The wheel goes where the pointer is. No motion may have brought it there (the window opened
+  // under it, or it came back without moving), so the wheel's own position moves it first.
+  const TkxPoint last = GetMousePos();
+  if (last.X != float(MousePos.X) || last.Y != float(MousePos.Y))
+    RouteMouseMove(Shift, float(MousePos.X), float(MousePos.Y));
   return RouteMouseWheel(Shift, WheelDelta, inherited::DoMouseWheel(Shift, WheelDelta, MousePos));
 }
 

@@ -321,6 +321,28 @@ TEST_F(SceneHostTest, TheWheelBubblesUpToTheFirstObjectThatHandlesIt) {
                                             "Outer wheel -120"}));
 }
 
+// The wheel goes to the object under the pointer where the wheel event says it is, also when no
+// motion brought the pointer there (a window opened under it, or the last motion was elsewhere).
+TEST_F(SceneHostTest, TheWheelReachesTheObjectUnderThePointerWithoutAMoveThere) {
+  TLogObject* a = Object("A", Root, 10, 10, 50, 50);
+  TLogObject* b = Object("B", Root, 100, 10, 50, 50);
+  a->handlesWheel = b->handlesWheel = Root->handlesWheel = true;
+  auto wheels = [] {
+    std::vector<std::string> w;
+    for (const std::string& line : gLog)
+      if (line.find(" wheel ") != std::string::npos) w.push_back(line);
+    return w;
+  };
+  kx_test::SendScroll(*Scene, 120, 30, GDK_SCROLL_DOWN);
+  EXPECT_EQ(wheels(), std::vector<std::string>{"B wheel -120"}) << "no motion reached the scene before";
+
+  kx_test::SendMotion(*Scene, 20, 20);
+  gLog.clear();
+  kx_test::SendScroll(*Scene, 130, 40, GDK_SCROLL_UP);
+  EXPECT_EQ(wheels(), std::vector<std::string>{"B wheel 120"}) << "the last motion was over A";
+  EXPECT_EQ(Scene->Hovered(), b);
+}
+
 TEST_F(SceneHostTest, KeysGoToTheFocusedObjectAndTabCyclesTheFocus) {
   TLogObject* one = Object("One", Root, 10, 10, 20, 20);
   TLogObject* two = Object("Two", Root, 40, 10, 20, 20);
