@@ -20,6 +20,8 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // The largest font size in points that pango is asked for: far larger ones FreeType cannot make,
 // and pango never frees the font it failed to make.
 constexpr double kLargestFontPoints = 32768;
+// The widest stroke in device pixels: twice the largest surface cairo makes.
+constexpr double kWidestStrokePixels = 65536;
 
 cairo_matrix_t ToCairo(const TkxMatrix& M) {
   cairo_matrix_t m;
@@ -512,7 +514,10 @@ void TkxCanvasCairo::SetStrokeSource(const TkxRect& /*R*/, float Opacity) {
       cairo_set_line_join(context_, CAIRO_LINE_JOIN_BEVEL);
       break;
   }
-  cairo_set_line_width(context_, std::isfinite(StrokeThickness) ? std::max(StrokeThickness, 0.0f) : 0.0);
+  // Wider than any surface a stroke shows the same; far wider, cairo's stroker writes outside
+  // the surface.
+  const double widest = kWidestStrokePixels / std::max(MatrixScale(), 1e-30);
+  cairo_set_line_width(context_, std::isfinite(StrokeThickness) ? std::clamp(double(StrokeThickness), 0.0, widest) : 0.0);
 }
 
 // ---- drawing
@@ -769,15 +774,20 @@ void TkxCanvasCairo::SetupLayout(PangoLayout* Layout, const TkxRect& R, const st
   pango_layout_set_text(Layout, utf8.c_str(), -1);
 }
 
-// Whether pango can make the font for the current font and matrix: it asks for the point size
-// times the square of the matrix's largest scale.
-bool TkxCanvasCairo::FontCanBeMade() {
+// The largest length in device pixels that one unit of the current matrix becomes.
+double TkxCanvasCairo::MatrixScale() const {
   double ux = 1, uy = 0, vx = 0, vy = 1;
   if (context_) {
     cairo_user_to_device_distance(context_, &ux, &uy);
     cairo_user_to_device_distance(context_, &vx, &vy);
   }
-  const double scale = std::max(std::hypot(ux, uy), std::hypot(vx, vy));
+  return std::max(std::hypot(ux, uy), std::hypot(vx, vy));
+}
+
+// Whether pango can make the font for the current font and matrix: it asks for the point size
+// times the square of the matrix's largest scale.
+bool TkxCanvasCairo::FontCanBeMade() {
+  const double scale = MatrixScale();
   return 0.75 * double(Font().Size()) * scale * scale <= kLargestFontPoints;
 }
 

@@ -107,6 +107,7 @@ private:
   bool EllipsePath(const TkxRect& R);
   void SetupLayout(PangoLayout* Layout, const TkxRect& R, const std::u16string& Text, bool WordWrap,
                    TkxTextAlign HAlign);
+  double MatrixScale() const;
   bool FontCanBeMade();
 
   cairo_t* context_ = nullptr;

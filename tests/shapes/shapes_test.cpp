@@ -34,6 +34,27 @@ TEST_F(ShapesTest, RectangleWithoutStrokeFillsToItsEdgeAndAStrokeInsetsTheFillBy
   for (auto& k : cases) EXPECT_EQ(scene->PixelAt(k.x, k.y), k.expected) << k.x << "," << k.y;
 }
 
+// A stroke far wider than any surface, typed into the inspector or scaled up, paints without
+// writing outside the scene's bitmap; back at its width, the rectangle paints as before.
+TEST_F(ShapesTest, AStrokeFarWiderThanAnySurfacePaintsSafely) {
+  auto* r = Place<TkxRectangle>(100, 10, 40, 40);
+  r->Fill()->SetSolidColor(kRed);
+  const struct {
+    float thickness, scale;
+  } cases[] = {{2.5e7f, 1}, {3e38f, 1}, {1e4f, 1e4f}};
+  for (const auto& c : cases) {
+    r->SetStrokeThickness(c.thickness);
+    r->Scale()->SetPoint(PointOf(c.scale, c.scale));
+    scene->PaintAll();
+    r->SetStrokeThickness(4);
+    r->Scale()->SetPoint(PointOf(1, 1));
+    scene->PaintAll();
+    EXPECT_EQ(scene->PixelAt(101, 30), kBlack) << c.thickness;
+    EXPECT_EQ(scene->PixelAt(120, 30), kRed) << c.thickness;
+    EXPECT_EQ(scene->PixelAt(99, 30), 0u) << c.thickness;
+  }
+}
+
 TEST_F(ShapesTest, RoundedCornersLeaveTheCornerPixelsOutExceptForCornersNotInTheSet) {
   auto* r = Place<TkxRectangle>(0, 0, 80, 80);
   r->Stroke()->SetStyle(TkxBrushStyle::kxBrushNone);
