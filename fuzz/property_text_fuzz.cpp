@@ -1,6 +1,7 @@
 // Fuzzes text typed into the property inspector (and given to a property editor's SetValue) for
-// every published property of a few objects in a scene: a rectangle, a text, a button, an
-// animation and a brush, with the objects they own, listed as the inspector lists them. Text that a property
+// every published property of a few objects in a scene: a rectangle with a shadow, a text, a
+// path, a button, two animations and a brush, with the objects they own, listed as the inspector
+// lists them. Text that a property
 // refuses leaves every value of the objects as it was; what it takes paints, and the objects
 // still write and read back as a tree.
 #include <memory>
@@ -11,6 +12,7 @@
 #include "kx_ani.h"
 #include "kx_animation.h"
 #include "kx_buttons.h"
+#include "kx_effects.h"
 #include "kx_headless_scene.h"
 #include "kx_inspector.h"
 #include "kx_shape.h"
@@ -89,11 +91,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   auto* animation = kx::Create<kx::TkxFloatAnimation>(scene);
   animation->SetParent(text);
   animation->SetTrigger("IsMouseOver=true");
+  auto* colors = kx::Create<kx::TkxColorAnimation>(scene);
+  colors->SetParent(root);
+  auto* shadow = kx::Create<kx::TkxShadowEffect>(scene);
+  shadow->SetParent(root);
+  auto* shape = kx::Create<kx::TkxPath>(scene);
+  shape->SetParent(root);
+  shape->Data()->SetData("M 0,0 L 10,10 L 0,10 Z");
   auto brush = std::make_unique<kx::TkxBrush>(kx::TkxBrushStyle::kxBrushGradient, 0xFF336699u);
 
   std::vector<TRow> rows;
   std::vector<const kx::TObject*> path;
-  for (kx::TObject* o : std::initializer_list<kx::TObject*>{root, text, button, animation, brush.get()}) AddRows(rows, o, path);
+  const std::initializer_list<kx::TObject*> inspected{root, text, shape, button, animation, colors, shadow, brush.get()};
+  for (kx::TObject* o : inspected) AddRows(rows, o, path);
   const TRow row = rows[choice % rows.size()];
 
   const std::vector<std::u16string> before = Shown(rows);
