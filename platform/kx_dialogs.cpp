@@ -296,7 +296,14 @@ bool TOpenDialog::ExecuteOnce() {
   }
   if (FilterIndex >= 1 && static_cast<std::size_t>(FilterIndex) <= filters.size())
     gtk_file_chooser_set_filter(chooser, filters[static_cast<std::size_t>(FilterIndex - 1)]);
-  if (!InitialDir.empty()) gtk_file_chooser_set_current_folder(chooser, InitialDir.c_str());
+  // Given no folder, the chooser opens on its recently-used list, where a typed name is not shown
+  // and Return opens nothing: it starts in the program's current folder instead.
+  if (!InitialDir.empty()) {
+    gtk_file_chooser_set_current_folder(chooser, InitialDir.c_str());
+  } else {
+    TGString here(g_get_current_dir());
+    gtk_file_chooser_set_current_folder(chooser, here.get());
+  }
   if (!FileName.empty()) {
     if (kind == TFileDialogKind::fdSave) {
       TGString base(g_path_get_basename(FileName.c_str()));

@@ -2,6 +2,8 @@
 // dialog and responds as a person would (no dialog hook installed here).
 #include <gtest/gtest.h>
 
+#include <glib/gstdio.h>
+
 #include <functional>
 
 #include "kx_dialogs.h"
@@ -87,6 +89,42 @@ TEST_F(RealDialogs, TheInputPromptReturnsTheTypedText) {
   std::u16string kept = u"kept";
   EXPECT_FALSE(kx::InputQuery(u"New", u"Enter resource name:", kept));
   EXPECT_EQ(kept, u"kept");
+}
+
+// A file dialog given no folder starts in the current folder, where a typed name can be opened
+// (not in the recently-used list, which shows no typed name). The test runs in "/": GTK's path bar
+// keeps a few bytes of every other folder it shows for good.
+TEST_F(RealDialogs, AFileDialogGivenNoFolderStartsInTheCurrentFolder) {
+  struct TInRoot {
+    std::string Was;
+    TInRoot() {
+      char* here = g_get_current_dir();
+      Was = here;
+      g_free(here);
+      EXPECT_EQ(g_chdir("/"), 0);
+    }
+    ~TInRoot() { (void)g_chdir(Was.c_str()); }
+  } inRoot;
+  for (const bool selectDirectory : {false, true}) {
+    SCOPED_TRACE(selectDirectory ? "select directory" : "open");
+    std::string shown = "(none)";
+    TDialogAnswerer answerer([&](GtkDialog* D) {
+      // The chooser reads its folder in the background; in the recently-used list it has none.
+      kx_test::PumpUntil([&] {
+        char* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(D));
+        const bool known = folder != nullptr;
+        if (known) shown = folder;
+        g_free(folder);
+        return known;
+      });
+      gtk_dialog_response(D, GTK_RESPONSE_CANCEL);
+    });
+    kx::TOwnedPtr<kx::TOpenDialog> dialog(selectDirectory ? kx::Create<kx::TSelectDirectoryDialog>(nullptr)
+                                                          : kx::Create<kx::TOpenDialog>(nullptr));
+    EXPECT_FALSE(dialog->Execute());
+    EXPECT_TRUE(answerer.Answered());
+    EXPECT_EQ(shown, "/");
+  }
 }
 
 // OK without a change gives back what was shown: a family the system has comes back as it went
