@@ -41,8 +41,9 @@ std::vector<TkxStyleFileEntry> ScanStyleFolder(const std::string& Folder) {
       if (!g_pattern_match_simple("*.sxsp", name.c_str())) continue;
       if (g_str_has_prefix(name.c_str(), CustomPrefix) != custom) continue;
       const std::string path = JoinPath(Folder, name);
+      // Only a custom style is ever rewritten, so only its bytes need a checksum.
       std::string checksum;
-      if (auto record = LoadStyleRecordFile(path, &checksum))
+      if (auto record = LoadStyleRecordFile(path, custom ? &checksum : nullptr))
         entries.push_back({path, std::move(*record), custom, std::move(checksum)});
     }
   }

@@ -11,7 +11,7 @@ struct TkxStyleFileEntry {
   std::string FileName;  // full path
   TkxStyleRecord Record;
   bool Custom = false;  // read from a "custom_*.sxsp" file
-  std::string Checksum;  // of the bytes read (StyleFileChecksum)
+  std::string Checksum;  // of a custom style's bytes as read (StyleFileChecksum); empty for the others
 };
 
 // The styles of every "*.sxsp" regular file in the folder, in the folder's own order: the shipped
