@@ -13,8 +13,8 @@
 #include "kx_dialogs.h"
 #include "kx_dsgn.h"
 #include "kx_forms.h"
-#include "kx_inspector.h"
 #include "kx_layouts.h"
+#include "kx_property_tree.h"
 #include "kx_shapes.h"
 #include "kx_style_resources.h"
 

@@ -8,7 +8,7 @@
 #include "kx_dsgn.h"
 #include "kx_form_designer.h"
 #include "kx_frame.h"
-#include "kx_inspector.h"
+#include "kx_property_tree.h"
 #include "kx_scene.h"
 #include "kx_shapes.h"
 #include "kx_style_resources.h"

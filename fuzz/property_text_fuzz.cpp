@@ -14,7 +14,7 @@
 #include "kx_buttons.h"
 #include "kx_effects.h"
 #include "kx_headless_scene.h"
-#include "kx_inspector.h"
+#include "kx_property_tree.h"
 #include "kx_shape.h"
 #include "kx_streaming.h"
 #include "kx_text.h"

@@ -13,7 +13,7 @@
 #include "kx_dsgn.h"
 #include "kx_form_designer.h"
 #include "kx_forms.h"
-#include "kx_inspector.h"
+#include "kx_property_tree.h"
 #include "kx_reg.h"
 
 namespace kx::test {

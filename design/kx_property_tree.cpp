@@ -2,7 +2,7 @@
 // time covers the selected row's value label. Values are read and written through the class
 // information of the row's instance, and a value a setter refuses leaves the property and its
 // label as they were: the refusal is shown to the user and never leaves the editor.
-#include "kx_inspector.h"
+#include "kx_property_tree.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "kx_dsgn.h"
 #include "kx_dsgn_bmp.h"
 #include "kx_dsgn_path.h"
-#include "kx_inspector.h"
+#include "kx_property_tree.h"
 
 namespace kx::test {
 
