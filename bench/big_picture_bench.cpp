@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "frm_main.h"
+#include "kx_window_bench.h"
 #include "kx_files.h"
 #include "kx_temp_folder.h"
 #include "picture_files.h"
@@ -22,19 +23,7 @@
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-double Seconds(TClock::time_point From) { return std::chrono::duration<double>(TClock::now() - From).count(); }
-
-// The build copies the shipped styles beside the program.
-std::string ShippedStyles() { return vellumark::ExecutableDir() + "/../app/styles/"; }
-
-void Prepare() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  vellumark::RunStartupRegistrations();
-  kx::Application().Initialize();
-}
+using namespace kx::bench;
 
 // A photo stand-in (smooth colour with grain) as a JPEG, written once per size; with an Orientation
 // other than 1 it carries that camera orientation in an Exif segment, as photos taken upright do.
@@ -82,20 +71,6 @@ const kx::test::TempFolder& Styles() {
   return dir;
 }
 
-// Handles what is pending and what it brings, events and repaints, up to the work the program
-// leaves to the idle loop.
-void RunUntilIdle() {
-  bool idle = false;
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE - 1,
-      [](gpointer Data) -> gboolean {
-        *static_cast<bool*>(Data) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &idle, nullptr);
-  while (!idle) kx::Application().HandleMessage();
-}
-
 // The main window shown and painted, with Picture loaded and every thumbnail composed. A picture
 // that is not there would stop the run at the window's error box.
 kx::TOwnedPtr<vellumark::TfrmMain> ShownWindow(const std::string& Picture) {
@@ -108,24 +83,6 @@ kx::TOwnedPtr<vellumark::TfrmMain> ShownWindow(const std::string& Picture) {
   RunUntilIdle();
   form->Thumbnails().Finish();
   return form;
-}
-
-// The pair in turns, each round timing Large then Small; the counters give both in ms per
-// round, their ratio and the ratio the code must stay under.
-template <typename F> void InTurns(benchmark::State& State, F Run, double Bound) {
-  double large = 0, small = 0;
-  std::int64_t rounds = 0;
-  for (auto _ : State) {
-    const double l = Run(true), s = Run(false);
-    large += l;
-    small += s;
-    ++rounds;
-    State.SetIterationTime(l + s);
-  }
-  State.counters["ms_large"] = large / double(rounds) * 1e3;
-  State.counters["ms_small"] = small / double(rounds) * 1e3;
-  State.counters["ratio"] = large / small;
-  State.counters["bound"] = Bound;
 }
 
 // Loading a 4000 x 3000 photo into the shown window until it is painted, against decoding it
@@ -229,6 +186,27 @@ bool ResetPeak() {
   return bool(out);
 }
 
+// The worst peak of Act above the resident size after Settle, over the rounds, against the raw
+// pixels of a W x H picture.
+template <typename S, typename A> void PeakAgainstRawPixels(benchmark::State& State, int W, int H, S Settle, A Act) {
+  double worst = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Settle();
+    const std::int64_t baseline = StatusKiB("VmRSS");
+    if (!ResetPeak()) State.SkipWithError("the peak cannot be reset");
+    State.ResumeTiming();
+    Act();
+    State.PauseTiming();
+    worst = std::max(worst, double(StatusKiB("VmHWM") - baseline) * 1024);
+    State.ResumeTiming();
+  }
+  const double raw = double(W) * double(H) * 4;
+  State.counters["MiB_peak_above_baseline"] = worst / (1 << 20);
+  State.counters["MiB_raw_pixels"] = raw / (1 << 20);
+  State.counters["ratio"] = worst / raw;
+}
+
 // The process's peak resident memory while a W x H photo is loaded into the shown window, painted
 // and every thumbnail composed, above the resident size just before, against the raw pixels
 // (W x H x 4 bytes); also for photos that their camera orientation turns upside down or a quarter.
@@ -237,26 +215,18 @@ void BM_PeakMemoryOfLoad(benchmark::State& State) {
   const int w = int(State.range(0)), h = int(State.range(1));
   const std::string& photo = PhotoFile(w, h, int(State.range(2)));
   kx::TOwnedPtr<vellumark::TfrmMain> form = ShownWindow(ShippedStyles() + "default.jpg");
-  double worst = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    form->LoadPicture(ShippedStyles() + "default.jpg");
-    RunUntilIdle();
-    form->Thumbnails().Finish();
-    const std::int64_t baseline = StatusKiB("VmRSS");
-    if (!ResetPeak()) State.SkipWithError("the peak cannot be reset");
-    State.ResumeTiming();
-    form->LoadPicture(photo);
-    RunUntilIdle();
-    form->Thumbnails().Finish();
-    State.PauseTiming();
-    worst = std::max(worst, double(StatusKiB("VmHWM") - baseline) * 1024);
-    State.ResumeTiming();
-  }
-  const double raw = double(w) * double(h) * 4;
-  State.counters["MiB_peak_above_baseline"] = worst / (1 << 20);
-  State.counters["MiB_raw_pixels"] = raw / (1 << 20);
-  State.counters["ratio"] = worst / raw;
+  PeakAgainstRawPixels(
+      State, w, h,
+      [&] {
+        form->LoadPicture(ShippedStyles() + "default.jpg");
+        RunUntilIdle();
+        form->Thumbnails().Finish();
+      },
+      [&] {
+        form->LoadPicture(photo);
+        RunUntilIdle();
+        form->Thumbnails().Finish();
+      });
   State.counters["bound"] = 1.3;
 }
 // The same for a quarter turn of the loaded photo, against its raw pixels.
@@ -264,25 +234,17 @@ void BM_PeakMemoryOfTurn(benchmark::State& State) {
   Prepare();
   const int w = int(State.range(0)), h = int(State.range(1));
   kx::TOwnedPtr<vellumark::TfrmMain> form = ShownWindow(PhotoFile(w, h));
-  double worst = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    RunUntilIdle();
-    form->Thumbnails().Finish();
-    const std::int64_t baseline = StatusKiB("VmRSS");
-    if (!ResetPeak()) State.SkipWithError("the peak cannot be reset");
-    State.ResumeTiming();
-    form->btnRotateRightClick(nullptr);
-    RunUntilIdle();
-    form->Thumbnails().Finish();
-    State.PauseTiming();
-    worst = std::max(worst, double(StatusKiB("VmHWM") - baseline) * 1024);
-    State.ResumeTiming();
-  }
-  const double raw = double(w) * double(h) * 4;
-  State.counters["MiB_peak_above_baseline"] = worst / (1 << 20);
-  State.counters["MiB_raw_pixels"] = raw / (1 << 20);
-  State.counters["ratio"] = worst / raw;
+  PeakAgainstRawPixels(
+      State, w, h,
+      [&] {
+        RunUntilIdle();
+        form->Thumbnails().Finish();
+      },
+      [&] {
+        form->btnRotateRightClick(nullptr);
+        RunUntilIdle();
+        form->Thumbnails().Finish();
+      });
 }
 BENCHMARK(BM_PeakMemoryOfTurn)->Args({4000, 3000})->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frm_main.h"
+#include "kx_window_bench.h"
 #include "kx_icon_engine.h"
 #include "kx_temp_folder.h"
 #include "picture_files.h"
@@ -18,8 +19,7 @@
 
 namespace {
 
-// The build copies the shipped styles beside the program.
-std::string ShippedStyles() { return vellumark::ExecutableDir() + "/../app/styles/"; }
+using namespace kx::bench;
 
 // A styles folder of Count copies of the shipped styles.
 void FillStyles(const kx::test::TempFolder& Dir, int Count) {
@@ -29,11 +29,6 @@ void FillStyles(const kx::test::TempFolder& Dir, int Count) {
     Dir.Write("style" + std::to_string(i) + ".sxsp",
               std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
-}
-
-void Prepare() {
-  vellumark::RunStartupRegistrations();
-  kx::Application().Initialize();
 }
 
 void BM_StartupToFirstPaint(benchmark::State& State) {
@@ -52,40 +47,6 @@ void BM_StartupToFirstPaint(benchmark::State& State) {
 }
 BENCHMARK(BM_StartupToFirstPaint)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// The pair in turns, each round timing Large then Small; the counters give both in ms per
-// round, their ratio and the ratio the code must stay under.
-template <typename F> void InTurns(benchmark::State& State, F Run, int Large, int Small, double Bound) {
-  double large = 0, small = 0;
-  std::int64_t rounds = 0;
-  for (auto _ : State) {
-    const double l = Run(Large), s = Run(Small);
-    large += l;
-    small += s;
-    ++rounds;
-    State.SetIterationTime(l + s);
-  }
-  State.counters["ms_large"] = large / double(rounds) * 1e3;
-  State.counters["ms_small"] = small / double(rounds) * 1e3;
-  State.counters["ratio"] = large / small;
-  State.counters["bound"] = Bound;
-}
-
-using TClock = std::chrono::steady_clock;
-double Seconds(TClock::time_point From) { return std::chrono::duration<double>(TClock::now() - From).count(); }
-
-// Handles what is pending and what it brings, events and repaints, up to the work the program
-// leaves to the idle loop.
-void RunUntilIdle() {
-  bool idle = false;
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE - 1,
-      [](gpointer Data) -> gboolean {
-        *static_cast<bool*>(Data) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &idle, nullptr);
-  while (!idle) kx::Application().HandleMessage();
-}
 
 // Folders of N styles, made once.
 const kx::test::TempFolder& StylesOf(int N) {
@@ -104,7 +65,8 @@ void BM_StartupStylesAgainst10(benchmark::State& State) {
   Prepare();
   InTurns(
       State,
-      [](int N) {
+      [&State](bool Large) {
+        const int N = Large ? int(State.range(0)) : 10;
         const auto t = TClock::now();
         kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
         form->LoadStyleList(StylesOf(N).Path() + "/");
@@ -114,7 +76,7 @@ void BM_StartupStylesAgainst10(benchmark::State& State) {
         RunUntilIdle();
         return Seconds(t);
       },
-      int(State.range(0)), 10, 1.5);
+      1.5);
 }
 BENCHMARK(BM_StartupStylesAgainst10)->Arg(0)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -134,14 +96,15 @@ void BM_LoadPictureStylesAgainst10(benchmark::State& State) {
   for (int n : {int(State.range(0)), 10}) forms[n] = SettledWindow(n);
   InTurns(
       State,
-      [&](int N) {
+      [&](bool Large) {
+        const int N = Large ? int(State.range(0)) : 10;
         const auto t = TClock::now();
         forms[N]->LoadPicture(ShippedStyles() + "default.jpg");
         const double s = Seconds(t);
         forms[N]->Thumbnails().Finish();
         return s;
       },
-      int(State.range(0)), 10, 1.5);
+      1.5);
 }
 BENCHMARK(BM_LoadPictureStylesAgainst10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -153,15 +116,15 @@ void BM_DragStep1000StylesAgainst3(benchmark::State& State) {
   float x = 0;
   InTurns(
       State,
-      [&](int N) {
+      [&](bool Large) {
         x = x > 20 ? 0 : x + 1;
-        vellumark::TfrmMain& form = *forms[N];
+        vellumark::TfrmMain& form = *forms[Large ? 1000 : 3];
         const auto t = TClock::now();
         form.selectionSource->Position()->SetX(x);
         form.selectionSourceChange(form.selectionSource);
         return Seconds(t);
       },
-      1000, 3, 1.5);
+      1.5);
 }
 BENCHMARK(BM_DragStep1000StylesAgainst3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
