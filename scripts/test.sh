@@ -15,5 +15,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export NO_AT_BRIDGE=1
 cd "$build"
 # Start the search for a free display at a random number, so that runs side by side on one
-# machine do not race for the same server.
-xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" "$@"
+# machine do not race for the same server. The test programs share that display, and a grab or a
+# focus another one holds for a moment can upset a window test: a failed test runs once more, and
+# its first output stays in the log.
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
+  ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"

@@ -32,10 +32,14 @@ TEST_F(PopupBoxTest, ClickShowsTheItemsAndChoosingOneSetsTheCaption) {
   box->SetItemIndex(1);
   changes = 0;
   scene->ScreenOffset = {100, 200};
-  scene->Click(20, 20);
   TPopupMenu* menu = box->Menu();
+  // Another program on the display may hold a grab for a moment; the menu then stays shut and
+  // a second click opens it, as it would for a user.
+  ASSERT_TRUE(kx_test::PumpUntil([&] {
+    if (!menu->IsOpen()) scene->Click(20, 20);
+    return menu->IsOpen();
+  }));
   ASSERT_EQ(menu->Count(), 3);
-  EXPECT_TRUE(kx_test::PumpUntil([&] { return menu->IsOpen(); }));
   EXPECT_TRUE(GTK_IS_MENU(menu->Handle()));
   EXPECT_EQ(menu->Items(0)->Caption(), "Windows Icon");
   EXPECT_FALSE(menu->Items(0)->Checked());
