@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kx_class_builder.h"
+#include "kx_decoded_copy.h"
 #include "kx_files.h"
 #include "kx_glib_memory.h"
 #include "kx_numtext.h"
@@ -103,91 +104,7 @@ std::optional<bool> EncodeFilteredPng(TkxBitmap& Bitmap, const std::string& Para
   return *Buffer != nullptr;
 }
 
-bool AcceptableSize(int W, int H) {
-  return W >= 1 && H >= 1 && W <= TkxFilterGtk::MaxSide && H <= TkxFilterGtk::MaxSide &&
-         std::int64_t(W) * H <= TkxFilterGtk::MaxPixels;
-}
-
 using TPixbufPtr = TGObjectRef<GdkPixbuf>;
-
-enum class TCopyResult { Copied, NoMemory, Unusable };
-
-// While a decoded picture is copied into a bitmap, hands the whole pages of the rows already
-// copied back to the kernel, so that the decoded picture and the bitmap are never both whole in
-// memory: the peak stays near the bitmap's own size instead of almost twice it. Only for a
-// picture nobody else holds, which is freed right after the copy; the pages handed back read as
-// zeros until then, and the partial pages at either end are kept.
-class TCopiedRows {
-public:
-  explicit TCopiedRows(GdkPixbuf* Pixbuf)
-      : start_(reinterpret_cast<std::uintptr_t>(gdk_pixbuf_read_pixels(Pixbuf))),
-        page_(std::uintptr_t(sysconf(_SC_PAGESIZE))),
-        sole_(G_OBJECT(Pixbuf)->ref_count == 1 && page_ > 0 && (page_ & (page_ - 1)) == 0) {
-    released_ = start_;
-  }
-  TCopiedRows(const TCopiedRows&) = delete;
-  TCopiedRows& operator=(const TCopiedRows&) = delete;
-
-  // The first Bytes of the pixels have been read and are not read again.
-  void Done(std::size_t Bytes) {
-    if (!sole_) return;
-    const std::uintptr_t from = (released_ + page_ - 1) & ~(page_ - 1);
-    const std::uintptr_t to = (start_ + Bytes) & ~(page_ - 1);
-    // In steps of a megabyte or more: fewer calls, the same peak within a megabyte.
-    if (to < from + (std::uintptr_t(1) << 20)) return;
-    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-    released_ = to;
-  }
-
-private:
-  std::uintptr_t start_;
-  std::uintptr_t released_;
-  std::uintptr_t page_;
-  bool sole_;
-};
-
-// The camera orientation a file gives its picture (the Exif values 1 to 8 that gdk-pixbuf hands
-// on as the option "orientation"); 1 when it gives none.
-int OrientationOf(GdkPixbuf* Pixbuf) {
-  const gchar* text = gdk_pixbuf_get_option(Pixbuf, "orientation");
-  return text && text[0] >= '1' && text[0] <= '8' && !text[1] ? text[0] - '0' : 1;
-}
-
-// Copies a decoded image into the bitmap as premultiplied words, upside down and mirrored as
-// Orientation 1 to 4 asks while it is copied (no mirrored copy of the decoded picture is made).
-// The bitmap is resized only here, after decoding succeeded, so a failure before leaves it as it
-// was. gdk-pixbuf's TIFF reader hands over translucent pixels already multiplied by their alpha
-// (the way its TIFF library returns them); every other reader gives straight colour.
-TCopyResult PixbufToBitmap(GdkPixbuf* Pixbuf, bool ArrivesPremultiplied, int Orientation, TkxBitmap& Bitmap) {
-  if (!Pixbuf) return TCopyResult::Unusable;
-  const int w = gdk_pixbuf_get_width(Pixbuf), h = gdk_pixbuf_get_height(Pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(Pixbuf);
-  if (!AcceptableSize(w, h) || gdk_pixbuf_get_bits_per_sample(Pixbuf) != 8 ||
-      gdk_pixbuf_get_colorspace(Pixbuf) != GDK_COLORSPACE_RGB || (channels != 3 && channels != 4))
-    return TCopyResult::Unusable;
-  try {
-    Bitmap.SetSize(w, h);
-  } catch (const std::bad_alloc&) {
-    return TCopyResult::NoMemory;
-  }
-  const bool upsideDown = Orientation == 3 || Orientation == 4, mirrored = Orientation == 2 || Orientation == 3;
-  const guint8* pixels = gdk_pixbuf_read_pixels(Pixbuf);
-  const int stride = gdk_pixbuf_get_rowstride(Pixbuf);
-  const bool premultiplied = channels == 4 && ArrivesPremultiplied;
-  TCopiedRows copied(Pixbuf);
-  for (int y = 0; y < h; ++y) {
-    const guint8* src = pixels + std::size_t(y) * std::size_t(stride);
-    TkxColor* dst = Bitmap.Bits() + std::size_t(upsideDown ? h - 1 - y : y) * std::size_t(w);
-    if (premultiplied)
-      PremultipliedRowToWords(src, dst, std::size_t(w));
-    else
-      StraightRowToWords(src, channels, dst, std::size_t(w));
-    if (mirrored) std::reverse(dst, dst + w);
-    copied.Done(std::size_t(y + 1) * std::size_t(stride));
-  }
-  Bitmap.NeedsUpdate = true;
-  return TCopyResult::Copied;
-}
 
 // Encodes the bitmap as straight RGBA; the bitmap itself is not touched.
 bool Encode(TkxBitmap& Bitmap, const std::string& Type, const std::string& Params, gchar** Buffer, gsize* Size) {
@@ -412,18 +329,13 @@ std::string CheckFile(const TRegularFile& File, const std::string& FileName, std
 }
 
 // Copies the decoded picture into the bitmap, shown the way its file asks (a photo's camera
-// orientation). A quarter turn is left to gdk-pixbuf: written along the bitmap's columns, it would
-// touch the whole bitmap before the decoded copy could give back any page. Returns the reason for
-// a failure, empty on success.
+// orientation). Returns the reason for a failure, empty on success.
 std::string TakeDecoded(TPixbufPtr Pixbuf, const std::string& Type, const std::string& FileName, TkxBitmap& Bitmap) {
-  int orientation = OrientationOf(Pixbuf.get());
-  if (orientation >= 5) {
-    if (GdkPixbuf* turned = gdk_pixbuf_apply_embedded_orientation(Pixbuf.get())) Pixbuf.reset(turned);
-    orientation = 1;
-  }
-  const int w = gdk_pixbuf_get_width(Pixbuf.get()), h = gdk_pixbuf_get_height(Pixbuf.get());
+  const int orientation = OrientationOf(Pixbuf.get());
+  int w = gdk_pixbuf_get_width(Pixbuf.get()), h = gdk_pixbuf_get_height(Pixbuf.get());
+  if (orientation >= 5) std::swap(w, h);
   if (std::string refusal = SizeRefusal(FileName, w, h); !refusal.empty()) return refusal;
-  switch (PixbufToBitmap(Pixbuf.get(), Type == "tiff", orientation, Bitmap)) {
+  switch (CopyDecoded(Pixbuf.get(), Type == "tiff", orientation, Bitmap)) {
     case TCopyResult::Copied: return {};
     case TCopyResult::NoMemory: return NoMemoryText(FileName, w, h);
     case TCopyResult::Unusable: break;
