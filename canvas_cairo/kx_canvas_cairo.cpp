@@ -107,13 +107,9 @@ const TkxCanvasClass TkxCanvasCairo::Class{"TkxCanvasCairo", &MakeWindowCanvas, 
 
 TkxCanvasCairo::TkxCanvasCairo(int Width, int Height) : TkxCanvas(Width, Height) {
   ResizeBuffer(Width, Height);
-  MakeMeasuring();
 }
 
-TkxCanvasCairo::TkxCanvasCairo(TkxBitmap& Bitmap) : TkxCanvas(Bitmap) {
-  MakeMeasuring();
-  BindBitmap();
-}
+TkxCanvasCairo::TkxCanvasCairo(TkxBitmap& Bitmap) : TkxCanvas(Bitmap) { BindBitmap(); }
 
 TkxCanvasCairo::~TkxCanvasCairo() {
   ReleaseFillSource();
@@ -125,10 +121,15 @@ TkxCanvasCairo::~TkxCanvasCairo() {
   if (paintTarget_) cairo_surface_destroy(paintTarget_);
 }
 
-void TkxCanvasCairo::MakeMeasuring() {
-  measureSurface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  measureContext_ = cairo_create(measureSurface_);
-  layout_ = pango_cairo_create_layout(measureContext_);
+// Made at the first measure, not with the canvas: most bitmap canvases draw no text, and the first
+// layout of a process starts the font machinery (reading the font configuration).
+PangoLayout* TkxCanvasCairo::MeasuringLayout() {
+  if (!layout_) {
+    measureSurface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    measureContext_ = cairo_create(measureSurface_);
+    layout_ = pango_cairo_create_layout(measureContext_);
+  }
+  return layout_;
 }
 
 TkxColor* TkxCanvasCairo::BitmapScanline(TkxBitmap& Bitmap, int Y) {
@@ -825,9 +826,10 @@ void TkxCanvasCairo::MeasureText(TkxRect& R, const TkxRect& /*ClipR*/, const std
                                  TkxTextAlign HAlign, TkxTextAlign /*VAlign*/) {
   if (!WordWrap) R.Right = R.Left;
   if (Text.empty() || !FontCanBeMade()) return;
-  SetupLayout(layout_, R, Text, WordWrap, HAlign);
+  PangoLayout* layout = MeasuringLayout();
+  SetupLayout(layout, R, Text, WordWrap, HAlign);
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(layout_, nullptr, &logical);
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
   R.Right = R.Left + float(logical.width);
   R.Bottom = R.Top + float(logical.height);
 }
@@ -836,13 +838,14 @@ bool TkxCanvasCairo::TextOutline(TkxPathData& Path, const TkxRect& R, const std:
                                  TkxTextAlign HAlign, TkxTextAlign VAlign) {
   if (Text.empty()) return false;
   Path.Clear();
-  SetupLayout(layout_, R, Text, WordWrap, HAlign);
+  PangoLayout* layout = MeasuringLayout();
+  SetupLayout(layout, R, Text, WordWrap, HAlign);
   const double dx = WordWrap ? 0.0 : UnwrappedOffset(R, HAlign);
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(layout_, nullptr, &logical);
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
   const double dy = VerticalOffset(R, logical.height, VAlign);
   cairo_new_path(measureContext_);
-  pango_cairo_layout_path(measureContext_, layout_);
+  pango_cairo_layout_path(measureContext_, layout);
   cairo_path_t* path = cairo_copy_path(measureContext_);
   cairo_new_path(measureContext_);
   auto at = [&](const cairo_path_data_t& D) { return TkxPoint{float(D.point.x + dx), float(D.point.y + dy)}; };

@@ -88,7 +88,8 @@ private:
     std::unique_ptr<TkxFont> Font;
   };
 
-  void MakeMeasuring();
+  // The layout that measures and outlines text, made at its first use.
+  PangoLayout* MeasuringLayout();
   // The one check before drawing: a context to draw on, rebuilt when cairo put it in error, and
   // a transformation that does not collapse everything to nothing.
   bool Ready();
