@@ -108,6 +108,12 @@ class TComponent : public TPersistent {
 
   // Weak references share this token.
   const std::shared_ptr<TLifeToken>& LifeToken();
+  // Gives the life token back when no weak reference shares it any more (the next weak reference
+  // makes a new one): a reader takes weak references to everything it creates, and the token
+  // would otherwise stay with each component, one more block to free, for its whole life.
+  void ReleaseUnsharedLifeToken() {
+    if (life_ && life_.use_count() == 1) life_.reset();
+  }
 
 protected:
   // Runs first in Free, with the destroying state set and the component still complete.

@@ -620,6 +620,11 @@ void TReader::ReadRootComponent(TComponent* Root) {
   streamNames_.clear();
   for (auto& w : loaded)
     if (TComponent* c = w.Get()) c->Loaded();
+  for (auto& w : loaded)
+    if (TComponent* c = w.Get()) {
+      w.Reset();
+      c->ReleaseUnsharedLifeToken();
+    }
 }
 
 }  // namespace kx

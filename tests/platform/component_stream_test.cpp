@@ -428,6 +428,43 @@ TEST_F(ComponentStream, LoadedRunsOnceOnEveryComponentParentsFirst) {
   EXPECT_EQ(form->Calls, (std::vector<std::string>{"ButtonClick:Button1"}));
 }
 
+// The reader's own weak references to what it builds go when it is done; weak references that
+// others took meanwhile, or take afterwards, still follow their components to their end.
+TEST_F(ComponentStream, WeakReferencesOutliveTheReadersOwn) {
+  const char* text =
+      "object Form: TTestForm\n"
+      "  object A: TTestNode\n"
+      "  end\n"
+      "  object B: TTestNode\n"
+      "  end\n"
+      "end\n";
+  auto form = CreateUnique<TTestForm>();
+  TWeakRef<TComponent> keptWhileReading;
+  TStringStream in(text);
+  TMemoryStream bin;
+  ObjectTextToBinary(in, bin);
+  bin.SetPosition(0);
+  TReader r(bin);
+  r.OnSetName = [&](TReader&, TComponent* c, std::string& Name) {
+    if (Name == "A") keptWhileReading = c;
+  };
+  r.ReadRootComponent(form.get());
+  TComponent* a = form->FindComponent("A");
+  TComponent* b = form->FindComponent("B");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(keptWhileReading.Get(), a);
+  TWeakRef<TComponent> takenAfter(b);
+  TWeakRef<TComponent> rootAfter(form.get());
+  a->Free();
+  EXPECT_EQ(keptWhileReading.Get(), nullptr);
+  EXPECT_EQ(takenAfter.Get(), b);
+  b->Free();
+  EXPECT_EQ(takenAfter.Get(), nullptr);
+  form.reset();
+  EXPECT_EQ(rootAfter.Get(), nullptr);
+}
+
 TEST_F(ComponentStream, HandlerWithWrongSignatureIsAReadFailure) {
   const char* text =
       "object Form: TTestForm\n"
