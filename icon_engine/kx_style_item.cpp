@@ -1,5 +1,7 @@
 #include "kx_style_item.h"
 
+#include <utility>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,7 +115,7 @@ void TkxStyleItem::LoadPictures() {
   if (TkxImage* result = Result()) MoveChild(result, ChildCount());
 }
 
-TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyleRecord& Record, TkxBitmap* Crop48,
+TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, TkxStyleRecord Record, TkxBitmap* Crop48,
                               bool DeferPictures) {
   // The pictures are decoded before anything is made, so a failure leaves nothing behind.
   TDecodedPictures decoded;
@@ -127,7 +129,8 @@ TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyle
   item->Angle = Record.Angle;
   item->SetWidth(StyleItemWidth);
   if (DeferPictures)
-    item->deferred_ = std::make_unique<std::array<std::optional<TkxStylePicture>, StyleSlotCount>>(Record.Pictures);
+    item->deferred_ =
+        std::make_unique<std::array<std::optional<TkxStylePicture>, StyleSlotCount>>(std::move(Record.Pictures));
   else
     AddHiddenImages(item, decoded);
 
@@ -148,8 +151,8 @@ TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyle
 std::vector<TkxStyleItem*> LoadStyleItems(TComponent* Owner, TkxObject* List, const std::string& Folder,
                                           TkxBitmap* Crop48, bool DeferPictures) {
   std::vector<TkxStyleItem*> items;
-  for (const auto& entry : ScanStyleFolder(Folder)) {
-    TkxStyleItem* item = CreateStyleItem(Owner, List, entry.Record, Crop48, DeferPictures);
+  for (auto& entry : ScanStyleFolder(Folder)) {
+    TkxStyleItem* item = CreateStyleItem(Owner, List, std::move(entry.Record), Crop48, DeferPictures);
     if (entry.Custom) {
       item->StringTag = "custom";
       item->SetBindingName(entry.FileName);
@@ -167,7 +170,7 @@ TkxStyleItem* AddCustomStyle(TComponent* Owner, TkxObject* List, const std::stri
   std::string checksum;
   const auto written = LoadStyleRecordFile(fileName, &checksum);
   if (!written) return nullptr;
-  TkxStyleItem* item = CreateStyleItem(Owner, List, *written, Crop48);
+  TkxStyleItem* item = CreateStyleItem(Owner, List, std::move(*written), Crop48);
   item->StringTag = "custom";
   item->SetBindingName(fileName);
   item->FileChecksum = checksum;

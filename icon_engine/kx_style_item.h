@@ -49,7 +49,7 @@ class TkxStyleItem : public TkxListBoxItem {
   TkxStyleRecord ToRecord();
 
 private:
-  friend TkxStyleItem* CreateStyleItem(TComponent*, TkxObject*, const TkxStyleRecord&, TkxBitmap*, bool);
+  friend TkxStyleItem* CreateStyleItem(TComponent*, TkxObject*, TkxStyleRecord, TkxBitmap*, bool);
   // The encoded pictures of a deferred item, until LoadPictures.
   std::unique_ptr<std::array<std::optional<TkxStylePicture>, StyleSlotCount>> deferred_;
 };
@@ -62,8 +62,8 @@ inline constexpr float StyleItemWidth = 60;
 // image at its own size, then the visible "result" thumbnail, composed from Crop48 when given
 // (transparent otherwise). A picture that does not decode counts as absent. With DeferPictures
 // the pictures are kept encoded and the hidden images made by LoadPictures, so that making the
-// item costs next to nothing.
-TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, const TkxStyleRecord& Record,
+// item costs next to nothing (a record handed over as an rvalue gives its pictures to the item).
+TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, TkxStyleRecord Record,
                               TkxBitmap* Crop48 = nullptr, bool DeferPictures = false);
 
 // The items of every style of the folder, shipped ones first, then the custom ones, marked
