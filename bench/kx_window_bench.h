@@ -45,8 +45,12 @@ inline void RunUntilIdle() {
 }
 
 // The pair in turns, each round timing Run(true) (the large case) then Run(false); the counters
-// give both in ms per round, their ratio and the ratio the code must stay under.
+// give both in ms per round, their ratio and the ratio the code must stay under. A first round
+// is not counted: what a process does once (its first window, its fonts, the files a case is
+// given) would otherwise fall on the large case whenever a single round is timed.
 template <typename F> void InTurns(benchmark::State& State, F Run, double Bound) {
+  Run(true);
+  Run(false);
   double large = 0, small = 0;
   std::int64_t rounds = 0;
   for (auto _ : State) {

@@ -67,9 +67,10 @@ void BM_StartupStylesAgainst10(benchmark::State& State) {
       State,
       [&State](bool Large) {
         const int N = Large ? int(State.range(0)) : 10;
+        const std::string folder = StylesOf(N).Path() + "/";
         const auto t = TClock::now();
         kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
-        form->LoadStyleList(StylesOf(N).Path() + "/");
+        form->LoadStyleList(folder);
         form->LoadPicture(ShippedStyles() + "default.jpg");
         form->Show();
         while (!form->Showing()) kx::Application().HandleMessage();
