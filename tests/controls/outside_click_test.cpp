@@ -57,7 +57,9 @@ protected:
     ASSERT_TRUE(kx_test::PumpUntil([&] { return gdk_window_is_viewable(kx_test::WindowOf(*host)); }));
     // GDK calls a shown window viewable at once; a window manager maps it later, where it places
     // it, and gives it the focus. Until then the list would open where the box is not yet.
-    if (std::getenv("KX_TEST_WINDOW_MANAGER")) ASSERT_TRUE(kx_test::PumpUntil([&] { return form->Active(); }));
+    if (std::getenv("KX_TEST_WINDOW_MANAGER")) {
+      ASSERT_TRUE(kx_test::PumpUntil([&] { return form->Active(); }));
+    }
   }
   void TearDown() override {
     form.reset();

@@ -266,7 +266,9 @@ TEST_F(BrushDesigner, SelectEditsTheBitmapInTheBitmapEditor) {
     kx::TkxBitmap* b = rect->Fill()->Bitmap()->Bitmap();
     EXPECT_EQ(b->Width(), ok ? 6 : 1);
     EXPECT_EQ(d.bitmapImage->Bitmap()->Width(), ok ? 6 : 1);
-    if (ok) EXPECT_EQ(b->Scanline(3)[5], 0xFF00C000u);
+    if (ok) {
+      EXPECT_EQ(b->Scanline(3)[5], 0xFF00C000u);
+    }
   }
   EXPECT_EQ(rect->Fill()->Style(), TkxBrushStyle::kxBrushBitmap);
 }

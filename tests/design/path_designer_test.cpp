@@ -166,7 +166,9 @@ TEST_F(PathDesigner, EditsListsWithoutPreview) {
     EXPECT_EQ(text, u"first\r\nsecond\r\nM 1,1 L 2,2");
     EXPECT_EQ(previewPoints, 0u);
     ASSERT_EQ(list.Count(), ok ? 3 : 2);
-    if (ok) EXPECT_EQ(list[2], u"M 1,1 L 2,2");
+    if (ok) {
+      EXPECT_EQ(list[2], u"M 1,1 L 2,2");
+    }
   }
 }
 
