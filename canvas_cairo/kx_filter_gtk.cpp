@@ -48,36 +48,37 @@ std::string Extension(const std::string& FileName) {
   return FileName.substr(dot + 1);
 }
 
-// The saver options of a parameter text of blank-separated name=value items: "quality", and
-// for PNG the zlib level "compression"; other names are left out.
-std::vector<std::pair<std::string, std::string>> SaverOptions(const std::string& Params, const std::string& Type) {
-  std::vector<std::pair<std::string, std::string>> options;
+// The items of a parameter text of blank-separated name=value items, names in lower case; items
+// without "=" are left out.
+std::vector<std::pair<std::string, std::string>> ParamItems(const std::string& Params) {
+  std::vector<std::pair<std::string, std::string>> items;
   std::size_t i = 0;
   while (i < Params.size()) {
     while (i < Params.size() && Params[i] == ' ') ++i;
     const std::size_t start = i;
     while (i < Params.size() && Params[i] != ' ') ++i;
     const std::string item = Params.substr(start, i - start);
-    const auto eq = item.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string name = Lower(item.substr(0, eq));
-    if (name == "quality" || (name == "compression" && Type == "png")) options.emplace_back(name, item.substr(eq + 1));
+    if (const auto eq = item.find('='); eq != std::string::npos)
+      items.emplace_back(Lower(item.substr(0, eq)), item.substr(eq + 1));
   }
+  return items;
+}
+
+// The saver options of a parameter text: "quality", and for PNG the zlib level "compression";
+// other names are left out.
+std::vector<std::pair<std::string, std::string>> SaverOptions(const std::string& Params, const std::string& Type) {
+  std::vector<std::pair<std::string, std::string>> options;
+  for (auto& [name, value] : ParamItems(Params))
+    if (name == "quality" || (name == "compression" && Type == "png")) options.emplace_back(name, value);
   return options;
 }
 
-// The value of the item Name in a parameter text like the one above; nothing when absent.
+// The value of the item Name (in lower case) of a parameter text, the last one when named twice;
+// nothing when absent.
 std::optional<std::string> ParamValue(const std::string& Params, const std::string& Name) {
   std::optional<std::string> value;
-  std::size_t i = 0;
-  while (i < Params.size()) {
-    while (i < Params.size() && Params[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < Params.size() && Params[i] != ' ') ++i;
-    const std::string item = Params.substr(start, i - start);
-    const auto eq = item.find('=');
-    if (eq != std::string::npos && Lower(item.substr(0, eq)) == Name) value = item.substr(eq + 1);
-  }
+  for (auto& [name, text] : ParamItems(Params))
+    if (name == Name) value = text;
   return value;
 }
 
