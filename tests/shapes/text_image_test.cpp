@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kx_layouts.h"
 #include "kx_shapes_fixture.h"
@@ -22,6 +24,29 @@ std::pair<int, int> InkColumns(TkxTestScene& S, int X0, int X1, int Y0, int Y1) 
         hi = std::max(hi, x);
       }
   return {lo, hi};
+}
+
+// The whole scene painted afresh, its pixels row by row.
+std::vector<TkxColor> PaintedPixels(TkxTestScene& S, int Width, int Height) {
+  S.PaintAll();
+  std::vector<TkxColor> out;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) out.push_back(S.PixelAt(x, y));
+  return out;
+}
+
+// The largest difference of one channel between two paintings Width pixels wide, over the
+// pixels with X0 <= x < X1 and Y0 <= y < Y1.
+int WorstChannelGap(const std::vector<TkxColor>& A, const std::vector<TkxColor>& B, int Width, int X0, int Y0, int X1,
+                    int Y1) {
+  int most = 0;
+  for (int y = Y0; y < Y1; ++y)
+    for (int x = X0; x < X1; ++x)
+      for (int shift : {0, 8, 16, 24}) {
+        const std::size_t i = std::size_t(y) * std::size_t(Width) + std::size_t(x);
+        most = std::max(most, std::abs(int(A[i] >> shift & 0xFF) - int(B[i] >> shift & 0xFF)));
+      }
+  return most;
 }
 
 TEST_F(ShapesTest, TextIsAlignedNearCentreAndFar) {
@@ -265,13 +290,7 @@ TEST_F(ShapesTest, ReducedDrawingLooksLikeTheWholePicture) {
   auto* img = Place<TkxImage>(0, 0, 900, 600);
   img->SetWrapMode(TkxImageWrap::kxImageStretch);
   img->SetBitmap(picture.get());
-  auto paint = [&] {
-    scene->PaintAll();
-    std::vector<TkxColor> out;
-    for (int y = 0; y < 400; ++y)
-      for (int x = 0; x < 600; ++x) out.push_back(scene->PixelAt(x, y));
-    return out;
-  };
+  auto paint = [&] { return PaintedPixels(*scene, 600, 400); };
   for (float scale : {1.2f, 1.0f, 0.61f, 0.5f, 0.33f, 0.19f, 0.12f}) {
     for (float origin : {0.0f, 10.5f}) {
       SCOPED_TRACE("scale " + std::to_string(scale) + " at " + std::to_string(origin));
@@ -281,15 +300,8 @@ TEST_F(ShapesTest, ReducedDrawingLooksLikeTheWholePicture) {
       img->SetDrawReduced(false);
       const auto whole = paint();
       // Inside, away from the edges, where the filters fade the picture out differently.
-      int worst = 0;
       const int right = int(std::min(600.0f, origin + 900 * scale - 3)), bottom = int(std::min(400.0f, origin + 600 * scale - 3));
-      for (int y = int(origin) + 3; y < bottom; ++y)
-        for (int x = int(origin) + 3; x < right; ++x)
-          for (int shift : {0, 8, 16, 24}) {
-            const int a = int(reduced[y * 600 + x] >> shift & 0xFF), b = int(whole[y * 600 + x] >> shift & 0xFF);
-            worst = std::max(worst, std::abs(a - b));
-          }
-      EXPECT_LE(worst, 3);
+      EXPECT_LE(WorstChannelGap(reduced, whole, 600, int(origin) + 3, int(origin) + 3, right, bottom), 3);
     }
   }
 }
@@ -306,18 +318,9 @@ TEST_F(ShapesTest, ReducedDrawingOfAViewLargerThanTheWindow) {
   auto* img = Place<TkxImage>(0, 0, 2250, 1500);  // 75 %
   img->SetWrapMode(TkxImageWrap::kxImageStretch);
   img->SetBitmap(picture.get());
-  auto paint = [&] {
-    scene->PaintAll();
-    std::vector<TkxColor> out;
-    for (int y = 0; y < 400; ++y)
-      for (int x = 0; x < 600; ++x) out.push_back(scene->PixelAt(x, y));
-    return out;
-  };
+  auto paint = [&] { return PaintedPixels(*scene, 600, 400); };
   auto worst = [](const std::vector<TkxColor>& A, const std::vector<TkxColor>& B) {
-    int most = 0;
-    for (std::size_t i = 0; i < A.size(); ++i)
-      for (int shift : {0, 8, 16, 24}) most = std::max(most, std::abs(int(A[i] >> shift & 0xFF) - int(B[i] >> shift & 0xFF)));
-    return most;
+    return WorstChannelGap(A, B, 600, 0, 0, 600, 400);
   };
   for (const TkxPoint at : {TkxPoint{0, 0}, TkxPoint{-700.5f, -450}, TkxPoint{-1650, -1100}}) {
     SCOPED_TRACE(std::to_string(at.X) + "," + std::to_string(at.Y));
