@@ -12,6 +12,7 @@
 #include "kx_class_builder.h"
 #include "kx_controls.h"
 #include "kx_custom_scene.h"
+#include "kx_design_classes.h"
 #include "kx_dialogs.h"
 #include "kx_dsgn.h"
 #include "kx_dsgn_bmp.h"
@@ -141,23 +142,11 @@ KX_IMPLEMENT_CLASS(TfrmDesignDemo) {
   b.Method("btnStyleDesignerClick", &TfrmDesignDemo::btnStyleDesignerClick);
 }
 
-// The library units' registrations in the program's start-up order, then the design windows',
-// then the design unit (the hook every scene registers with, and the package record).
+// The design windows' registrations, then the style designer's and the demo form's, then the
+// design unit (the hook every scene registers with, and the package record).
 void RunStartupRegistrations() {
-  RegisterWideStringClasses();
-  RegisterEffectClasses();
-  RegisterShapeClasses();
-  RegisterAnimationClasses();
-  RegisterLayoutClasses();
-  RegisterControlClasses();
-  RegisterDefaultStyleResource();
-  InitializeCanvasCairo();
-  InitializeSceneUnit();
-  RegisterPlatformClasses();
+  test::RegisterDesignWindowClasses();
   RegisterStyleDesignerClasses();
-  RegisterPathDesigner();
-  RegisterBrushDesigner();
-  RegisterBitmapEditor();
   RegisterDesignDemoForm();
   RegisterClasses<TfrmDesignDemo>();
   InitializeDesignUnit();
