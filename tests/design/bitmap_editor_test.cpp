@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kx_clipboard_owner.h"
+#include "kx_counting_designer.h"
 #include "kx_design_startup.h"
 #include "kx_display_lock.h"
 #include "kx_dsgn_bmp.h"
@@ -316,14 +317,6 @@ TEST_F(BitmapEditorTest, EditBitmapHandsTheResultBackOnlyOnOk) {
   }));
   EXPECT_TRUE(IsPartAt(*bitmap, 10, 5, 80, 40));
 }
-
-class TCountingDesigner : public IFormDesigner {
-public:
-  void SelectComponent(TPersistent*) override {}
-  void Modified() override { ++ModifiedCount; }
-  std::string UniqueName(const std::string& Base) override { return Base; }
-  int ModifiedCount = 0;
-};
 
 TEST_F(BitmapEditorTest, TheBitmapPropertyEditsAnImagesBitmap) {
   editor.reset();

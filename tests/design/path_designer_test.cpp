@@ -6,6 +6,7 @@
 
 #include "kx_bitmap.h"
 #include "kx_clipboard.h"
+#include "kx_counting_designer.h"
 #include "kx_design_startup.h"
 #include "kx_display_lock.h"
 #include "kx_dsgn_path.h"
@@ -176,13 +177,7 @@ TEST_F(PathDesigner, EditsListsWithoutPreview) {
 
 namespace {
 
-class TCountingDesigner : public kx::IFormDesigner {
-public:
-  void SelectComponent(kx::TPersistent*) override {}
-  void Modified() override { ++ModifiedCount; }
-  std::string UniqueName(const std::string& Base) override { return Base; }
-  int ModifiedCount = 0;
-};
+using kx::test::TCountingDesigner;
 
 // The path data and list property editors open the designer on the property and tell the form
 // designer of a change only when OK stored one.

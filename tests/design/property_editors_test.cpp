@@ -8,6 +8,7 @@
 
 #include "../controls/kx_controls_fixture.h"
 #include "kx_class_builder.h"
+#include "kx_counting_designer.h"
 #include "kx_dialog_hook.h"
 #include "kx_exceptions.h"
 #include "kx_property_editors.h"
@@ -34,14 +35,6 @@ private:
 KX_IMPLEMENT_CLASS(TRaisingColor) { b.Property("Color", &TRaisingColor::Color, &TRaisingColor::SetColor); }
 
 namespace {
-
-class TCountingDesigner : public IFormDesigner {
-public:
-  void SelectComponent(TPersistent*) override {}
-  void Modified() override { ++ModifiedCount; }
-  std::string UniqueName(const std::string& Base) override { return Base; }
-  int ModifiedCount = 0;
-};
 
 class PropertyEditorsTest : public kx_test::GtkTest {
 protected:
