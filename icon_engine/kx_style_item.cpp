@@ -1,7 +1,5 @@
 #include "kx_style_item.h"
 
-#include <utility>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "kx_class_builder.h"
 #include "kx_style_file.h"
