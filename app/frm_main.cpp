@@ -18,6 +18,7 @@
 #include "kx_files.h"
 #include "kx_filter.h"
 #include "kx_flag_guard.h"
+#include "kx_update_block.h"
 #include "kx_value.h"
 #include "manual.h"
 #include "picture_files.h"
@@ -345,11 +346,7 @@ void TfrmMain::LoadStyleList(const std::string& Folder) { LoadStyleList(std::vec
 void TfrmMain::LoadStyleList(const std::vector<std::string>& Folders) {
   {
     // The list is arranged once, not at every item added.
-    struct TUpdate {
-      kx::TkxListBox* List;
-      ~TUpdate() { List->EndUpdate(); }
-    } update{listStyle};
-    listStyle->BeginUpdate();
+    kx::TkxUpdateBlock update(*listStyle);
     // The pictures of a style are decoded when its thumbnail is first composed.
     for (const std::string& folder : Folders) kx::LoadStyleItems(this, listStyle, folder, nullptr, true);
   }

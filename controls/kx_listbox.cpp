@@ -12,6 +12,7 @@
 #include "kx_numtext.h"
 #include "kx_scene_update_lock.h"
 #include "kx_tracks.h"
+#include "kx_update_block.h"
 
 namespace kx {
 
@@ -195,17 +196,19 @@ void TkxListBox::ItemRemoved() {
 void TkxListBox::Clear() {
   if (!content_) return;
   const int before = itemIndex_;
+  int after = before;
   {
-    BeginUpdate();
-    TkxFlagGuard guard(clearing_, true);
-    for (int i = content_->ChildCount() - 1; i >= 0; --i)
-      if (TkxListBoxItem* it = AsItem(content_->ChildAt(i))) it->Free();
+    TkxUpdateBlock update(*this);
+    {
+      TkxFlagGuard guard(clearing_, true);
+      for (int i = content_->ChildCount() - 1; i >= 0; --i)
+        if (TkxListBoxItem* it = AsItem(content_->ChildAt(i))) it->Free();
+    }
+    // The index is corrected once, after the update, so OnChange fires at most once.
+    if (itemIndex_ >= Count()) itemIndex_ = Count() - 1;
+    after = itemIndex_;
+    itemIndex_ = before;
   }
-  // The index is corrected once, after the update, so OnChange fires at most once.
-  if (itemIndex_ >= Count()) itemIndex_ = Count() - 1;
-  const int after = itemIndex_;
-  itemIndex_ = before;
-  EndUpdate();
   SetItemIndex(after);
 }
 

@@ -6,7 +6,9 @@
 #include "kx_class_builder.h"
 #include "kx_flag_guard.h"
 #include "kx_iscene.h"
+#include "kx_scene_update_lock.h"
 #include "kx_text.h"
+#include "kx_update_block.h"
 
 namespace kx {
 
@@ -33,22 +35,6 @@ template <typename F> void ForEachItem(TkxObject* Parent, F&& Fn) {
 }
 
 float OuterHeight(TkxVisualObject* V) { return V->Height() + V->Padding()->Top() + V->Padding()->Bottom(); }
-
-// The scene's update lock for the life of the guard, unless the scene was already updating.
-class TSceneUpdateLock {
-public:
-  explicit TSceneUpdateLock(IkxScene* Scene) : scene_(Scene && !Scene->GetUpdating() ? Scene : nullptr) {
-    if (scene_) scene_->BeginUpdate();
-  }
-  ~TSceneUpdateLock() {
-    if (scene_) scene_->EndUpdateNoRepaint();
-  }
-  TSceneUpdateLock(const TSceneUpdateLock&) = delete;
-  TSceneUpdateLock& operator=(const TSceneUpdateLock&) = delete;
-
-private:
-  IkxScene* scene_;
-};
 
 }  // namespace
 
@@ -236,9 +222,8 @@ void TkxTreeView::EndUpdate() {
 }
 
 void TkxTreeView::CollapseAll() {
-  BeginUpdate();
+  TkxUpdateBlock update(*this);
   ForEachItem(content_, [](TkxTreeViewItem* item) { item->SetIsExpanded(false); });
-  EndUpdate();
 }
 
 int TkxTreeView::Count() const {
@@ -335,7 +320,7 @@ void TkxTreeView::ArrangeItems() {
   TkxFlagGuard guard(arranging_, true);
   TkxRect r = ContentRect();
   {
-    TSceneUpdateLock lock(Scene());
+    TkxSceneUpdateLock lock(Scene());
     if (scrollBar_ && scrollBar_->Visible()) r.Right = scrollBar_->Position()->X();
     PlaceItems(r);
   }

@@ -16,6 +16,7 @@
 #include "kx_resources.h"
 #include "kx_streaming.h"
 #include "kx_streams.h"
+#include "kx_update_block.h"
 
 namespace kx {
 
@@ -239,9 +240,10 @@ void TkxStyleDesigner::FillObjectsTree() {
   ClearObjectsTree();
   TkxObject* root = EditedRoot();
   if (!root) return;
-  ObjectsTree->BeginUpdate();
-  AddToTree(root, nullptr, root);
-  ObjectsTree->EndUpdate();
+  {
+    TkxUpdateBlock update(*ObjectsTree);
+    AddToTree(root, nullptr, root);
+  }
   DesignScene->QueueUpdateRect(RectOf(0, 0, 1000, 1000));
 }
 

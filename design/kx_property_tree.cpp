@@ -17,6 +17,7 @@
 #include "kx_property_editors.h"
 #include "kx_scene_update_lock.h"
 #include "kx_streaming.h"
+#include "kx_update_block.h"
 
 namespace kx {
 
@@ -176,19 +177,20 @@ void TkxInspector::RebuildRows() {
   TWeakRef<TkxInspector> self(this);
   {
     TkxSceneUpdateLock lock(Scene());
-    BeginUpdate();
     TkxFlagGuard arranging(arrangingRows_, true);
-    for (TkxControl* editor : {static_cast<TkxControl*>(editButton_), static_cast<TkxControl*>(textEditor_),
-                               static_cast<TkxControl*>(choiceEditor_)})
-      if (editor) editor->ObjectTag = nullptr;
-    rows_.clear();
-    ForgetWatched();
-    Clear();
-    if (TComponent* selected = SelectedObject()) {
-      std::vector<const TObject*> path;
-      AddRows(this, selected, "", path);
+    {
+      TkxUpdateBlock update(*this);
+      for (TkxControl* editor : {static_cast<TkxControl*>(editButton_), static_cast<TkxControl*>(textEditor_),
+                                 static_cast<TkxControl*>(choiceEditor_)})
+        if (editor) editor->ObjectTag = nullptr;
+      rows_.clear();
+      ForgetWatched();
+      Clear();
+      if (TComponent* selected = SelectedObject()) {
+        std::vector<const TObject*> path;
+        AddRows(this, selected, "", path);
+      }
     }
-    EndUpdate();
     PlaceLabels();
   }
   if (self) RequestRepaint();

@@ -4,6 +4,7 @@
 
 #include "kx_class_builder.h"
 #include "kx_exceptions.h"
+#include "kx_update_block.h"
 
 namespace kx {
 
@@ -89,7 +90,7 @@ void TStringList::Clear() {
 }
 
 void TStringList::SetText(const std::string& Text) {
-  BeginUpdate();
+  TkxUpdateBlock update(*this);
   Clear();
   std::size_t start = 0;
   while (start < Text.size()) {
@@ -100,7 +101,6 @@ void TStringList::SetText(const std::string& Text) {
     Add(line);
     start = end + 1;
   }
-  EndUpdate();
 }
 
 int TStringList::IndexOf(const std::string& S) const {
@@ -134,11 +134,7 @@ void TStringList::Assign(const TPersistent* Source) {
     return;
   }
   if (list == this) return;
-  struct Update {
-    TStringList& l;
-    explicit Update(TStringList& L) : l(L) { l.BeginUpdate(); }
-    ~Update() { l.EndUpdate(); }
-  } update(*this);
+  TkxUpdateBlock update(*this);
   Clear();
   for (const Entry& e : list->items_) AddObject(e.S, e.Obj);
 }

@@ -8,6 +8,7 @@
 #include "kx_class_registry.h"
 #include "kx_exceptions.h"
 #include "kx_filer.h"
+#include "kx_update_block.h"
 #include "kx_value.h"
 
 namespace kx {
@@ -84,7 +85,7 @@ void TkxWideStrings::PutObjectAt(int, void*) {}
 void TkxWideStrings::SetCapacity(int) {}
 
 void TkxWideStrings::SetAllText(const std::u16string& Text) {
-  TkxWideStringsUpdate update(*this);
+  TkxUpdateBlock update(*this);
   Clear();
   std::size_t i = 0;
   const std::size_t n = Text.size();
@@ -107,19 +108,19 @@ int TkxWideStrings::AddObject(const std::u16string& S, void* Obj) {
 }
 
 void TkxWideStrings::AddList(const TStringList& Strings) {
-  TkxWideStringsUpdate update(*this);
+  TkxUpdateBlock update(*this);
   const int n = Strings.Count();
   for (int i = 0; i < n; ++i) AddObject(Utf8ToUtf16(Strings.Get(i)), Strings.GetObjectAt(i));
 }
 
 void TkxWideStrings::AddWideList(const TkxWideStrings& Strings) {
-  TkxWideStringsUpdate update(*this);
+  TkxUpdateBlock update(*this);
   const int n = Strings.GetCount();
   for (int i = 0; i < n; ++i) AddObject(Strings.GetString(i), Strings.GetObjectAt(i));
 }
 
 void TkxWideStrings::Exchange(int Index1, int Index2) {
-  TkxWideStringsUpdate update(*this);
+  TkxUpdateBlock update(*this);
   const std::u16string s1 = GetString(Index1);
   const std::u16string s2 = GetString(Index2);
   void* o1 = GetObjectAt(Index1);
@@ -179,7 +180,7 @@ void TkxWideStrings::Move(int CurIndex, int NewIndex) {
   if (NewIndex < 0 || NewIndex >= GetCount()) ListError("list index error");
   const std::u16string s = GetString(CurIndex);
   void* obj = GetObjectAt(CurIndex);
-  TkxWideStringsUpdate update(*this);
+  TkxUpdateBlock update(*this);
   Delete(CurIndex);
   InsertObject(NewIndex, s, obj);
 }
@@ -240,13 +241,13 @@ void TkxWideStrings::InsertObject(int Index, const std::u16string& S, void* Obj)
 void TkxWideStrings::Assign(const TPersistent* Source) {
   if (const auto* strings = dynamic_cast<const TkxWideStrings*>(Source)) {
     if (strings == this) return;
-    TkxWideStringsUpdate update(*this);
+    TkxUpdateBlock update(*this);
     Clear();
     AddWideList(*strings);
     return;
   }
   if (const auto* list = dynamic_cast<const TStringList*>(Source)) {
-    TkxWideStringsUpdate update(*this);
+    TkxUpdateBlock update(*this);
     Clear();
     AddList(*list);
     return;
@@ -264,7 +265,7 @@ void TkxWideStrings::DefineProperties(TFiler& Filer) {
         Reader.ReadListBegin();
         while (!Reader.EndOfList()) read.push_back(Reader.ReadWideString());
         Reader.ReadListEnd();
-        TkxWideStringsUpdate update(*this);
+        TkxUpdateBlock update(*this);
         Clear();
         for (const auto& s : read) Add(s);
       },
@@ -283,11 +284,7 @@ void TkxWideStrings::AssignTo(TPersistent* Dest) const {
     inherited::AssignTo(Dest);
     return;
   }
-  struct Update {
-    TStringList& l;
-    explicit Update(TStringList& L) : l(L) { l.BeginUpdate(); }
-    ~Update() { l.EndUpdate(); }
-  } update(*list);
+  TkxUpdateBlock update(*list);
   list->Clear();
   const int n = GetCount();
   for (int i = 0; i < n; ++i) list->AddObject(Utf16ToUtf8(GetString(i)), GetObjectAt(i));

@@ -76,18 +76,6 @@ private:
   int updateCount_ = 0;
 };
 
-// BeginUpdate on construction, EndUpdate on destruction.
-class TkxWideStringsUpdate {
-public:
-  explicit TkxWideStringsUpdate(TkxWideStrings& Strings) : strings_(Strings) { strings_.BeginUpdate(); }
-  ~TkxWideStringsUpdate() { strings_.EndUpdate(); }
-  TkxWideStringsUpdate(const TkxWideStringsUpdate&) = delete;
-  TkxWideStringsUpdate& operator=(const TkxWideStringsUpdate&) = delete;
-
-private:
-  TkxWideStrings& strings_;
-};
-
 // What Add does with a string already present in a sorted list.
 enum class TkxDuplicates { dupIgnore, dupAccept, dupError };
 

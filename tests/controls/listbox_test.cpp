@@ -2,6 +2,7 @@
 // scrolled into view, removal and Clear; the horizontal list of picture items.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "kx_controls_fixture.h"
@@ -305,6 +306,28 @@ TEST_F(ListBoxTest, ClearReportsOnceAfterTheUpdate) {
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0], nullptr);
   EXPECT_FALSE(sel->Visible());
+}
+
+// An item whose freeing fails once it has left the list.
+class TThrowingItem : public TkxListBoxItem {
+protected:
+  void BeforeDestruction() override {
+    TkxListBoxItem::BeforeDestruction();
+    throw std::runtime_error("refused");
+  }
+};
+
+TEST_F(ListBoxTest, ClearThatThrowsLeavesTheListArranging) {
+  auto* lb = MakeList(100, 100);
+  AddItems(lb, 2);
+  auto* refusing = Make<TThrowingItem>();
+  refusing->SetParent(lb);
+  EXPECT_THROW(lb->Clear(), std::runtime_error);
+  delete refusing;  // its Free stopped before the delete
+  // Out of the update, a new item is arranged at once: numbered and placed under the others.
+  auto added = AddItems(lb, 1);
+  EXPECT_EQ(lb->ItemByIndex(2), added[0]);
+  EXPECT_EQ(added[0]->Position()->Y(), 38);
 }
 
 TEST_F(ListBoxTest, MouseSelectsAndDragsTheSelection) {

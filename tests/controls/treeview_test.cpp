@@ -3,6 +3,8 @@
 // under a point, the update bracket and the wheel.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "kx_controls_fixture.h"
 
 namespace kx::test {
@@ -205,6 +207,27 @@ TEST_F(TreeViewTest, UpdateBracketAndCollapseAll) {
   EXPECT_FALSE(a->IsExpanded());
   EXPECT_TRUE(a1->IsExpanded()) << "nested items keep their state";
   EXPECT_EQ(b->Position()->Y(), 19);
+}
+
+// An item that refuses to collapse.
+class TStuckOpenItem : public TkxTreeViewItem {
+public:
+  void SetIsExpanded(bool Value) override {
+    if (!Value) throw std::runtime_error("refused");
+    TkxTreeViewItem::SetIsExpanded(Value);
+  }
+};
+
+TEST_F(TreeViewTest, CollapseAllThatThrowsEndsTheUpdate) {
+  MakeView();
+  auto* a = Make<TStuckOpenItem>();
+  a->SetText(u"a");
+  a->SetParent(view);
+  Item(a, u"a1");
+  EXPECT_THROW(view->CollapseAll(), std::runtime_error);
+  EXPECT_FALSE(view->Updating());
+  auto* b = Item(view, u"b");
+  EXPECT_EQ(b->Position()->Y(), a->Height()) << "the view arranges again";
 }
 
 TEST_F(TreeViewTest, ScrollBarWidth) {
