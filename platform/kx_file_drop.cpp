@@ -1,6 +1,8 @@
 // GTK drag and drop of "text/uri-list" onto a control. GTK hands the data over only on
 // request, so the first motion of a drag asks for it and answers once it arrives; GTK also
-// sends a leave before the drop, so the drop first moves to its point again.
+// sends a leave before the drop, so the drop first moves to its point again. The drag is
+// finished with the other program before the control's DragDrop runs, from the idle loop: a
+// handler that shows a message box would otherwise keep that program's drag waiting.
 #include "kx_file_drop.h"
 
 #include <gtk/gtk.h>
@@ -58,8 +60,23 @@ bool Offer(TControl* C, TDropState& S, TDragState State) {
   return accept;
 }
 
-void Drop(TControl* C, TDropState& S) {
-  if (Offer(C, S, TDragState::dsDragMove)) C->DragDrop(&S.source, S.x, S.y);
+// Tells the other program whether the files are taken and ends its drag, then hands them to
+// the control's DragDrop from the idle loop, once GTK's drop signal has returned.
+void FinishDrop(GdkDragContext* Ctx, guint Time, TControl* C, TDropState& S) {
+  bool accept = false;
+  CallGuarded([&] { accept = Offer(C, S, TDragState::dsDragMove); });
+  gtk_drag_finish(Ctx, accept, FALSE, Time);
+  gdk_flush();
+  S.context = nullptr;
+  S.haveFiles = false;
+  if (!accept) return;
+  Application().QueueIdle([control = TWeakRef<TControl>(C), files = S.source.Files, x = S.x, y = S.y] {
+    TControl* c = control.Get();
+    if (!c) return;
+    TDroppedFiles dropped;
+    dropped.Files = files;
+    c->DragDrop(&dropped, x, y);
+  });
 }
 
 gboolean Motion(GtkWidget* W, GdkDragContext* Ctx, gint X, gint Y, guint Time, gpointer Data) {
@@ -92,10 +109,7 @@ gboolean DropSignal(GtkWidget* W, GdkDragContext* Ctx, gint X, gint Y, guint Tim
   s->x = X;
   s->y = Y;
   if (s->context == Ctx && s->haveFiles) {
-    CallGuarded([&] { Drop(static_cast<TControl*>(Data), *s); });
-    gtk_drag_finish(Ctx, TRUE, FALSE, Time);
-    s->context = nullptr;
-    s->haveFiles = false;
+    FinishDrop(Ctx, Time, static_cast<TControl*>(Data), *s);
     return TRUE;
   }
   s->context = Ctx;
@@ -117,10 +131,7 @@ void Received(GtkWidget* W, GdkDragContext* Ctx, gint, gint, GtkSelectionData* S
   auto* c = static_cast<TControl*>(Data);
   if (s->dropPending) {
     s->dropPending = false;
-    CallGuarded([&] { Drop(c, *s); });
-    gtk_drag_finish(Ctx, TRUE, FALSE, Time);
-    s->context = nullptr;
-    s->haveFiles = false;
+    FinishDrop(Ctx, Time, c, *s);
     return;
   }
   bool accept = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,24 @@ protected:
     MakeDropScene(300, 200);
     Target->Position()->SetPoint(PointOf(50, 40));
   }
+  // Shows the window where the real drags drop on it (callers hold the display's pointer lock).
+  void ShowForDrags() {
+    Form->SetBounds(300, 200, 300, 200);
+    Form->Show();
+    ASSERT_TRUE(kx_test::PumpUntil([this] {
+      GdkWindow* w = kx_test::WindowOf(*Scene);
+      return w && gdk_window_is_viewable(w);
+    }));
+  }
+  // Drags File from another program to the target's centre and lets go; true once Done holds.
+  bool DragToTarget(const std::string& File, const std::function<bool()>& Done) {
+    const TkxRect r = Target->GetAbsoluteRect();
+    gint ox = 0, oy = 0;
+    gdk_window_get_origin(kx_test::WindowOf(*Scene), &ox, &oy);
+    return DragFileTo(
+        KX_DRAG_SOURCE, File, {ox + int((r.Left + r.Right) / 2), oy + int((r.Top + r.Bottom) / 2)},
+        [this] { gdk_window_raise(kx_test::WindowOf(*Form)); }, Done);
+  }
 };
 
 TEST_F(DropTargetTest, AcceptsEveryDragAndReportsTheDrop) {
@@ -261,23 +280,29 @@ TEST_F(DropTargetTest, AFileDraggedFromAnotherProgramReachesOnDroped) {
   ASSERT_TRUE(g_file_set_contents(file.c_str(), "x", 1, nullptr));
   std::vector<std::u16string> dropped;
   Target->OnDroped = [&](TObject*, const TkxDragObject& Data, const TkxPoint&) { dropped = Data.Files; };
-  Form->SetBounds(300, 200, 300, 200);
-  Form->Show();
-  ASSERT_TRUE(kx_test::PumpUntil([this] {
-    GdkWindow* w = kx_test::WindowOf(*Scene);
-    return w && gdk_window_is_viewable(w);
-  }));
-  auto centre = [this] {
-    const TkxRect r = Target->GetAbsoluteRect();
-    gint ox = 0, oy = 0;
-    gdk_window_get_origin(kx_test::WindowOf(*Scene), &ox, &oy);
-    return std::pair<int, int>{ox + int((r.Left + r.Right) / 2), oy + int((r.Top + r.Bottom) / 2)};
-  };
-  EXPECT_TRUE(DragFileTo(
-      KX_DRAG_SOURCE, file, centre(), [this] { gdk_window_raise(kx_test::WindowOf(*Form)); },
-      [&] { return !dropped.empty(); }));
+  ASSERT_NO_FATAL_FAILURE(ShowForDrags());
+  EXPECT_TRUE(DragToTarget(file, [&] { return !dropped.empty(); }));
   ASSERT_EQ(dropped.size(), 1u);
   EXPECT_EQ(dropped[0], Utf8ToUtf16(file));
+}
+
+// A drop handler that waits as a message box does (a nested main loop) must not keep the other
+// program's drag waiting: its drag has ended before the handler returns.
+TEST_F(DropTargetTest, AFileDraggedFromAnotherProgramEndsItsDragBeforeTheHandlerRuns) {
+  KX_SKIP_UNLESS_OWN_DISPLAY();
+  kx_test::DisplayLock pointer("pointer");
+  TempFolder dir;
+  const std::string file = dir.File("dropped.txt");
+  ASSERT_TRUE(g_file_set_contents(file.c_str(), "x", 1, nullptr));
+  bool dropped = false, sourceEndedMeanwhile = false;
+  Target->OnDroped = [&](TObject*, const TkxDragObject&, const TkxPoint&) {
+    dropped = true;
+    const TChild* source = RunningDragSource();
+    sourceEndedMeanwhile = source && kx_test::PumpUntil([source] { return source->Ended(); });
+  };
+  ASSERT_NO_FATAL_FAILURE(ShowForDrags());
+  EXPECT_TRUE(DragToTarget(file, [&] { return dropped; }));
+  EXPECT_TRUE(sourceEndedMeanwhile) << "the other program's drag waited for the handler";
 }
 
 TEST(ExtendedControlsRegistration, CategoriesNameTheirClasses) {

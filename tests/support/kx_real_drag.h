@@ -58,6 +58,13 @@ private:
   GIOChannel* out_ = nullptr;
 };
 
+// The source process of the drag DragFileTo runs, while it runs; null otherwise. A drop handler
+// that waits as a message box would can see through it whether the other program's drag ended.
+inline const TChild*& RunningDragSource() {
+  static const TChild* source = nullptr;
+  return source;
+}
+
 // Drags File from a source window (the program DragSource) at the bottom right of the screen,
 // where tests put no windows, to the screen point Target and lets go; true once Done holds.
 // Raise brings the target's window to the front before each try. A window of a test running
@@ -69,6 +76,10 @@ inline bool DragFileTo(const std::string& DragSource, const std::string& File, s
   for (int attempt = 0; attempt < 3 && !Done(); ++attempt) {
     if (Raise) Raise();
     TChild source({DragSource, "1140", "880", File});
+    struct TRunning {
+      explicit TRunning(const TChild& Source) { RunningDragSource() = &Source; }
+      ~TRunning() { RunningDragSource() = nullptr; }
+    } running(source);
     EXPECT_TRUE(source.Started());
     EXPECT_EQ(source.ReadLine(), "ready");
     const auto [tx, ty] = Target;
