@@ -28,6 +28,15 @@ struct TDialogWidget {
   ~TDialogWidget() { gtk_widget_destroy(W); }
 };
 
+// GTK's file chooser saves its settings when it is hidden, in its folder under the user's
+// configuration folder; when that folder is missing, its save makes it and forgets the name it
+// built for it (128 bytes, reported as a leak). The folder is made here first, as that save
+// would make it.
+void MakeFileChooserSettingsFolder() {
+  TGString folder(g_build_filename(g_get_user_config_dir(), "gtk-2.0", nullptr));
+  (void)g_mkdir_with_parents(folder.get(), 0700);
+}
+
 // The window a dialog stays above: the active form, else the main form when it is shown.
 GtkWindow* DialogParent() {
   for (TCustomForm* f : Application().Forms())
@@ -281,6 +290,7 @@ bool TOpenDialog::ExecuteOnce() {
   } else if (kind == TFileDialogKind::fdSelectDirectory) {
     action = GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
   }
+  MakeFileChooserSettingsFolder();
   TDialogWidget dialog{gtk_file_chooser_dialog_new(Title.c_str(), DialogParent(), action,
                                                    GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, accept,
                                                    GTK_RESPONSE_ACCEPT, nullptr)};

@@ -3,6 +3,7 @@
 # under a virtual X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 scripts/install-deps.sh
 
 build=build/asan
@@ -17,6 +18,22 @@ cd "$build"
 # Start the search for a free display at a random number, so that runs side by side on one
 # machine do not race for the same server. The test programs share that display, and a grab or a
 # focus another one holds for a moment can upset a window test: a failed test runs once more, and
-# its first output stays in the log.
+# its first output stays in the log (Testing/Temporary/TestRun.log), and the run ends by naming
+# every test that passed only on its second run.
+log=Testing/Temporary/TestRun.log
+mkdir -p "$(dirname "$log")"
+status=0
 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+  ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" 2>&1 | tee "$log" || status=$?
+
+retried=$("$root"/scripts/second_runs.sh "$log")
+echo
+if [ -n "$retried" ]; then
+  echo "Tests that passed only on their second run (their first output is in $build/$log):"
+  printf '  %s\n' $retried
+else
+  echo "No test needed a second run."
+fi
+# CI reads the closing line: ctest's summary again.
+grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true
+exit "$status"
