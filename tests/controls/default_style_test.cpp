@@ -34,6 +34,15 @@ TEST_F(DefaultStyleTest, ReadsWithNothingSkipped) {
   EXPECT_EQ(s.root->ClassName(), "TkxBackground");
 }
 
+// The root is a panel filled solid, so the style designer's background shows its colour.
+TEST_F(DefaultStyleTest, RootIsFilledSolid) {
+  StrictRead s;
+  auto* root = dynamic_cast<TkxBackground*>(s.root);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Fill()->Style(), TkxBrushStyle::kxBrushSolid);
+  EXPECT_EQ(root->Fill()->SolidColor(), 0xFF2B2B2Bu);
+}
+
 TEST_F(DefaultStyleTest, AllStylesComeInOrderAndResolveInAnyCase) {
   StrictRead s;
   ASSERT_NE(s.root, nullptr);
