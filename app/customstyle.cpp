@@ -10,9 +10,9 @@
 #include "kx_style_engine.h"
 #include "kx_style_file.h"
 #include "kx_style_folder.h"
-#include "kx_style_item.h"
 #include "kx_value.h"
 #include "picture_files.h"
+#include "style_item.h"
 
 namespace vellumark {
 

@@ -13,9 +13,9 @@
 #include "kx_layouts.h"
 #include "kx_selection.h"
 #include "kx_shapes.h"
-#include "kx_style_item.h"
 #include "kx_style_record.h"
 #include "kx_tabcontrol.h"
+#include "style_item.h"
 
 namespace vellumark {
 
@@ -68,7 +68,7 @@ public:
 private:
   void DropOnSlot(TCustomSlot Slot, const kx::TkxDragObject& Data);
   // False, after telling the user, when the style's file was replaced since it was read.
-  bool EditStyle(kx::TkxStyleItem& Item, kx::TkxStyleRecord& Record);
+  bool EditStyle(TkxStyleItem& Item, kx::TkxStyleRecord& Record);
   void Recompose();
 
   std::uint8_t kind_ = 0;

@@ -348,7 +348,7 @@ void TfrmMain::LoadStyleList(const std::vector<std::string>& Folders) {
     // The list is arranged once, not at every item added.
     kx::TkxUpdateBlock update(*listStyle);
     // The pictures of a style are decoded when its thumbnail is first composed.
-    for (const std::string& folder : Folders) kx::LoadStyleItems(this, listStyle, folder, nullptr, true);
+    for (const std::string& folder : Folders) LoadStyleItems(this, listStyle, folder, nullptr, true);
   }
   listStyle->ArrangeItems();
   styleNotice_.clear();
@@ -371,11 +371,11 @@ void TfrmMain::LoadStyleList(const std::vector<std::string>& Folders) {
                  "). The previews and saved icons show the plain pictures.";
 }
 
-kx::TkxStyleItem* TfrmMain::SelectedStyle() const { return dynamic_cast<kx::TkxStyleItem*>(listStyle->Selected()); }
+TkxStyleItem* TfrmMain::SelectedStyle() const { return dynamic_cast<TkxStyleItem*>(listStyle->Selected()); }
 
 void TfrmMain::Recompose() {
   // Without a style (an empty style list) the previews show the plain crops, as unchecked sizes do.
-  kx::TkxStyleItem* selected = SelectedStyle();
+  TkxStyleItem* selected = SelectedStyle();
   const bool custom = selected && selected->IsCustom();
   btnAddStyle->SetText(custom ? u"Edit..." : u"Create...");
   btnDeleteStyle->SetVisible(custom);
@@ -446,14 +446,14 @@ void TfrmMain::btnAddStyleClick(kx::TObject*) {
 }
 
 void TfrmMain::btnDeleteStyleClick(kx::TObject*) {
-  kx::TkxStyleItem* selected = SelectedStyle();
+  TkxStyleItem* selected = SelectedStyle();
   if (!selected || !selected->IsCustom()) return;
   if (kx::MessageDlg(u"Delete the selected custom style?", kx::TMsgDlgType::mtConfirmation,
                      {kx::TMsgDlgBtn::mbYes, kx::TMsgDlgBtn::mbNo}) != kx::mrYes)
     return;
   const int index = listStyle->ItemIndex();
   // A file that cannot be erased leaves the style in the list, and the user is told why.
-  if (std::string reason; !kx::DeleteCustomStyle(selected, &reason)) {
+  if (std::string reason; !DeleteCustomStyle(selected, &reason)) {
     kx::MessageDlg(kx::Utf8ToUtf16(reason), kx::TMsgDlgType::mtError, {kx::TMsgDlgBtn::mbOK});
     return;
   }

@@ -14,9 +14,9 @@
 #include "kx_image.h"
 #include "kx_selection.h"
 #include "kx_shapes.h"
-#include "kx_style_item.h"
 #include "kx_style_resources.h"
 #include "preview_composer.h"
+#include "style_item.h"
 #include "style_thumbnails.h"
 
 namespace vellumark {
@@ -122,7 +122,7 @@ private:
   // Shows Dialog in the dialog folder; true when confirmed, the chosen name's folder then kept.
   bool ExecuteInDialogFolder(kx::TOpenDialog& Dialog);
 
-  kx::TkxStyleItem* SelectedStyle() const;
+  TkxStyleItem* SelectedStyle() const;
 
   kx::TkxBitmap thumbCrop_;
   TStyleThumbnails thumbnails_;

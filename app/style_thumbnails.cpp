@@ -19,9 +19,9 @@ void TStyleThumbnails::Recompose(kx::TkxListBox& List, const kx::TkxBitmap& Crop
   kx::TkxVisualObject* content = List.Content();
   if (!content) return;
   const kx::TkxRect view = List.GetAbsoluteRect();
-  std::vector<kx::TkxStyleItem*> later;
+  std::vector<TkxStyleItem*> later;
   for (int i = 0; i < content->ChildCount(); ++i) {
-    auto* item = dynamic_cast<kx::TkxStyleItem*>(content->ChildAt(i));
+    auto* item = dynamic_cast<TkxStyleItem*>(content->ChildAt(i));
     if (!item || !item->Result()) continue;
     if (item->Visible() && kx::RectsIntersect(item->GetAbsoluteRect(), view))
       Compose(item);
@@ -39,7 +39,7 @@ void TStyleThumbnails::Recompose(kx::TkxListBox& List, const kx::TkxBitmap& Crop
 void TStyleThumbnails::Finish() {
   work_.Stop();
   while (!waiting_.empty()) {
-    kx::TkxStyleItem* item = waiting_.back().Get();
+    TkxStyleItem* item = waiting_.back().Get();
     waiting_.pop_back();
     if (item) Compose(item);
   }
@@ -48,7 +48,7 @@ void TStyleThumbnails::Finish() {
 bool TStyleThumbnails::Step() {
   const auto end = std::chrono::steady_clock::now() + SliceTime;
   while (!waiting_.empty()) {
-    kx::TkxStyleItem* item = waiting_.back().Get();
+    TkxStyleItem* item = waiting_.back().Get();
     waiting_.pop_back();
     if (item) Compose(item);
     if (std::chrono::steady_clock::now() >= end) break;
@@ -56,6 +56,6 @@ bool TStyleThumbnails::Step() {
   return !waiting_.empty();
 }
 
-void TStyleThumbnails::Compose(kx::TkxStyleItem* Item) { Item->ComposeThumbnail(crop_); }
+void TStyleThumbnails::Compose(TkxStyleItem* Item) { Item->ComposeThumbnail(crop_); }
 
 }  // namespace vellumark

@@ -5,8 +5,8 @@
 
 #include "kx_bitmap.h"
 #include "kx_listbox.h"
-#include "kx_style_item.h"
 #include "kx_timer.h"
+#include "style_item.h"
 
 namespace vellumark {
 
@@ -22,11 +22,11 @@ public:
 
 private:
   bool Step();
-  void Compose(kx::TkxStyleItem* Item);
+  void Compose(TkxStyleItem* Item);
 
   kx::TkxBitmap crop_;
   // Composed from the back.
-  std::vector<kx::TWeakRef<kx::TkxStyleItem>> waiting_;
+  std::vector<kx::TWeakRef<TkxStyleItem>> waiting_;
   kx::TIdleWork work_;
 };
 

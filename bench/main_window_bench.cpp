@@ -16,6 +16,7 @@
 #include "kx_temp_folder.h"
 #include "picture_files.h"
 #include "startup.h"
+#include "style_item.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void BM_StyleItemFromFile(benchmark::State& State) {
     const auto record = kx::LoadStyleRecordFile(file);
     if (!record) State.SkipWithError("style not read");
     kx::TOwnedPtr<kx::TComponent> owner = kx::CreateUnique<kx::TComponent>();
-    benchmark::DoNotOptimize(kx::CreateStyleItem(owner.get(), nullptr, *record, nullptr));
+    benchmark::DoNotOptimize(vellumark::CreateStyleItem(owner.get(), nullptr, *record, nullptr));
   }
 }
 BENCHMARK(BM_StyleItemFromFile)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,6 @@
 #include "kx_style_engine.h"
 #include "kx_style_file.h"
 #include "kx_style_folder.h"
-#include "kx_style_item.h"
 #include "kx_style_pixels.h"
 #include "kx_style_placement.h"
 #include "kx_style_record.h"

@@ -12,15 +12,15 @@
 
 #include "customstyle.h"
 #include "frm_main.h"
-#include "kx_keyani.h"
 #include "kx_canvas.h"
 #include "kx_dialog_hook.h"
 #include "kx_file_drop.h"
+#include "kx_keyani.h"
 #include "kx_style_engine.h"
 #include "kx_style_file.h"
-#include "kx_style_item.h"
 #include "kx_temp_folder.h"
 #include "startup.h"
+#include "style_item.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ TEST_F(CustomStyleDialog, NewStyleFromFourPicturesAndAMovedCornerIsWrittenAsTheF
   // The new style is the main window's last, selected, custom style, and the window composes
   // its 256-pixel preview with it as the dialog did.
   ASSERT_EQ(main->StyleCount(), listed + 1);
-  auto* item = dynamic_cast<kx::TkxStyleItem*>(main->listStyle->Selected());
+  auto* item = dynamic_cast<vellumark::TkxStyleItem*>(main->listStyle->Selected());
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(main->listStyle->ItemIndex(), listed);
   EXPECT_TRUE(item->IsCustom());
@@ -216,7 +216,7 @@ TEST_F(CustomStyleDialog, EditingRewritesTheFileAndRegeneratesThePicturesAndThum
   dialog->DropTarget2DragDrop(dialog->imageBack, Files(Picture("b.png", 256, 256, 0xFF202020)), {});
   dialog->Button1Click(dialog->Button1);
   const std::string file = dialog->WrittenFile();
-  auto* item = dynamic_cast<kx::TkxStyleItem*>(main->listStyle->Selected());
+  auto* item = dynamic_cast<vellumark::TkxStyleItem*>(main->listStyle->Selected());
   ASSERT_NE(item, nullptr);
   ASSERT_TRUE(item->IsCustom());
   const int listed = main->StyleCount();
@@ -329,7 +329,7 @@ TEST_F(CustomStyleDialog, CancelledEditLeavesTheStyleAndItsFile) {
   dialog->Button1Click(dialog->Button1);
   ASSERT_EQ(dialog->WrittenFile(), styles + "/custom_1.sxsp");
   const std::string bytes = dir.Read("styles/custom_1.sxsp");
-  auto* item = dynamic_cast<kx::TkxStyleItem*>(main->listStyle->Selected());
+  auto* item = dynamic_cast<vellumark::TkxStyleItem*>(main->listStyle->Selected());
   ASSERT_NE(item, nullptr);
 
   auto edit = kx::CreateUnique<vellumark::TfrmCustomStyle>();

@@ -14,11 +14,11 @@
 #include "kx_files.h"
 #include "kx_gtk_test.h"
 #include "kx_keys.h"
-#include "kx_style_item.h"
 #include "picture_files.h"
 #include "kx_selection_drag.h"
 #include "kx_temp_folder.h"
 #include "startup.h"
+#include "style_item.h"
 #include "view_scale.h"
 
 namespace {
@@ -537,7 +537,7 @@ TEST(CustomStyleFolder, NewStylesGoToTheUsersDataFolder) {
   form = kx::CreateUnique<vellumark::TfrmMain>();
   vellumark::frmMain = form.get();
   ASSERT_EQ(form->StyleCount(), shipped + 1);
-  auto* item = dynamic_cast<kx::TkxStyleItem*>(form->listStyle->ItemByIndex(shipped));
+  auto* item = dynamic_cast<vellumark::TkxStyleItem*>(form->listStyle->ItemByIndex(shipped));
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->IsCustom());
   EXPECT_EQ(item->BindingName(), styles + "custom_1.sxsp");

@@ -46,7 +46,7 @@ protected:
     for (int turns = 0; form->Thumbnails().Pending() && turns < 10000; ++turns) kx::Application().HandleMessage();
     ASSERT_FALSE(form->Thumbnails().Pending());
   }
-  kx::TkxStyleItem* Item(int I) { return dynamic_cast<kx::TkxStyleItem*>(form->listStyle->ItemByIndex(I)); }
+  vellumark::TkxStyleItem* Item(int I) { return dynamic_cast<vellumark::TkxStyleItem*>(form->listStyle->ItemByIndex(I)); }
   // Each thumbnail equals the one its record composes at once from the selection as it is now,
   // cropped apart from the window's own.
   void ExpectThumbnailsOfTheSelectionNow(int Count) {
@@ -61,9 +61,9 @@ protected:
                        float(shown.Width()), 48);
     auto owner = kx::CreateUnique<kx::TComponent>();
     for (int i = 0; i < Count; ++i) {
-      kx::TkxStyleItem* item = Item(i);
+      vellumark::TkxStyleItem* item = Item(i);
       ASSERT_NE(item, nullptr);
-      kx::TkxStyleItem* atOnce = kx::CreateStyleItem(owner.get(), nullptr, entries[std::size_t(i)].Record, &crop);
+      vellumark::TkxStyleItem* atOnce = vellumark::CreateStyleItem(owner.get(), nullptr, entries[std::size_t(i)].Record, &crop);
       const kx::TkxBitmap& a = *item->Result()->Bitmap();
       const kx::TkxBitmap& b = *atOnce->Result()->Bitmap();
       ASSERT_EQ(a.Width(), b.Width());
@@ -86,7 +86,7 @@ TEST_F(StyleThumbnails, ComposedLaterEqualTheOnesComposedAtOnce) {
   WriteStylesAndPicture(40);
   OpenWindow(40);
   ASSERT_TRUE(form->Thumbnails().Pending());
-  kx::TkxStyleItem* last = Item(39);
+  vellumark::TkxStyleItem* last = Item(39);
   ASSERT_NE(last, nullptr);
   EXPECT_FALSE(last->PicturesLoaded());
   EXPECT_EQ(last->Result()->Bitmap()->Pixel(24, 24), 0u);  // a quiet placeholder until composed

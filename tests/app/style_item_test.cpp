@@ -11,13 +11,15 @@
 #include "kx_canvas_cairo.h"
 #include "kx_scene_fixture.h"
 #include "kx_style_file.h"
-#include "kx_style_item.h"
 #include "kx_temp_folder.h"
+#include "style_item.h"
 
-namespace kx {
+namespace vellumark {
 namespace {
 
-using test::TempFolder;
+using namespace kx;
+
+using kx::test::TempFolder;
 
 // PNG bytes of a W x H opaque picture whose pixels differ.
 TkxStylePicture Png(int W, int H, std::uint32_t Seed) {
@@ -219,4 +221,4 @@ TEST_F(StyleItemTest, OnlyACustomStyleWithItsFileIsDeleted) {
 }
 
 }  // namespace
-}  // namespace kx
+}  // namespace vellumark

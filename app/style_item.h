@@ -14,25 +14,25 @@
 #include "kx_style_engine.h"
 #include "kx_style_record.h"
 
-namespace kx {
+namespace vellumark {
 
-class TkxStyleItem : public TkxListBoxItem {
-  KX_CLASS(TkxStyleItem, TkxListBoxItem)
+class TkxStyleItem : public kx::TkxListBoxItem {
+  KX_CLASS(TkxStyleItem, kx::TkxListBoxItem)
 
   std::uint8_t Kind = 0;
-  std::array<TkxPoint, 4> Points{};
+  std::array<kx::TkxPoint, 4> Points{};
   float OffsetX = 0;
   float OffsetY = 0;
   float Angle = 0;
 
-  TkxStyleGeometry Geometry() const;
+  kx::TkxStyleGeometry Geometry() const;
   // The decoration images of the N-pixel path: the "_style" ones for 48, the full-size ones
   // for any other N; null where the style has none.
-  TkxStylePictures Pictures(int N);
+  kx::TkxStylePictures Pictures(int N);
   // The visible thumbnail image ("result"), null before the item is built.
-  TkxImage* Result();
+  kx::TkxImage* Result();
   // Recomposes the thumbnail from the 48 x 48 crop of the current picture.
-  void ComposeThumbnail(TkxBitmap& Crop48);
+  void ComposeThumbnail(kx::TkxBitmap& Crop48);
 
   // An item made with its pictures deferred decodes them and adds its hidden images on first
   // need; Pictures, ComposeThumbnail and ToRecord do that themselves.
@@ -46,12 +46,12 @@ class TkxStyleItem : public TkxListBoxItem {
   std::string FileChecksum;
   // The placement and the full-size "texture", "mask", "style" and "top" images encoded as
   // PNG, for writing to a style file.
-  TkxStyleRecord ToRecord();
+  kx::TkxStyleRecord ToRecord();
 
 private:
-  friend TkxStyleItem* CreateStyleItem(TComponent*, TkxObject*, TkxStyleRecord, TkxBitmap*, bool);
+  friend TkxStyleItem* CreateStyleItem(kx::TComponent*, kx::TkxObject*, kx::TkxStyleRecord, kx::TkxBitmap*, bool);
   // The encoded pictures of a deferred item, until LoadPictures.
-  std::unique_ptr<std::array<std::optional<TkxStylePicture>, StyleSlotCount>> deferred_;
+  std::unique_ptr<std::array<std::optional<kx::TkxStylePicture>, kx::StyleSlotCount>> deferred_;
 };
 
 inline constexpr int StyleThumbnailSize = 48;
@@ -63,23 +63,23 @@ inline constexpr float StyleItemWidth = 60;
 // (transparent otherwise). A picture that does not decode counts as absent. With DeferPictures
 // the pictures are kept encoded and the hidden images made by LoadPictures, so that making the
 // item costs next to nothing (a record handed over as an rvalue gives its pictures to the item).
-TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, TkxStyleRecord Record,
-                              TkxBitmap* Crop48 = nullptr, bool DeferPictures = false);
+TkxStyleItem* CreateStyleItem(kx::TComponent* Owner, kx::TkxObject* List, kx::TkxStyleRecord Record,
+                              kx::TkxBitmap* Crop48 = nullptr, bool DeferPictures = false);
 
 // The items of every style of the folder, shipped ones first, then the custom ones, marked
 // "custom" with their file's path. Bad files are skipped; a missing folder gives none.
-std::vector<TkxStyleItem*> LoadStyleItems(TComponent* Owner, TkxObject* List, const std::string& Folder,
-                                          TkxBitmap* Crop48 = nullptr, bool DeferPictures = false);
+std::vector<TkxStyleItem*> LoadStyleItems(kx::TComponent* Owner, kx::TkxObject* List, const std::string& Folder,
+                                          kx::TkxBitmap* Crop48 = nullptr, bool DeferPictures = false);
 
 // Writes the record as the folder's first free "custom_N.sxsp" and reads the new file back as
 // the list's new item, marked "custom". Null when the written file does not read back; raises
 // EFCreateError when it cannot be created.
-TkxStyleItem* AddCustomStyle(TComponent* Owner, TkxObject* List, const std::string& Folder,
-                             const TkxStyleRecord& Record, TkxBitmap* Crop48 = nullptr);
+TkxStyleItem* AddCustomStyle(kx::TComponent* Owner, kx::TkxObject* List, const std::string& Folder,
+                             const kx::TkxStyleRecord& Record, kx::TkxBitmap* Crop48 = nullptr);
 
 // Erases a custom style's file, then frees the item. Anything else, or a file that cannot be
 // erased, leaves the item and the file as they were; returns whether the style was deleted.
 // Reason, when given, receives the system's reason why a custom style's file was not erased.
 bool DeleteCustomStyle(TkxStyleItem* Item, std::string* Reason = nullptr);
 
-}  // namespace kx
+}  // namespace vellumark

@@ -1,4 +1,4 @@
-#include "kx_style_item.h"
+#include "style_item.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,9 @@
 #include "kx_style_file.h"
 #include "kx_style_folder.h"
 
-namespace kx {
+namespace vellumark {
+
+using namespace kx;
 
 KX_IMPLEMENT_CLASS(TkxStyleItem) {}
 
@@ -191,4 +193,4 @@ bool DeleteCustomStyle(TkxStyleItem* Item, std::string* Reason) {
   return true;
 }
 
-}  // namespace kx
+}  // namespace vellumark
