@@ -203,6 +203,8 @@ void TfrmMain::ResetSourceView() {
   selections_.fill(p);
   for (kx::TkxLabel* l : labels_)
     if (l) l->StringTag = kx::RectToText(p);
+  // Every preview shows the new picture, whichever size is being edited.
+  refreshAll_ = true;
   selectionSourceChange(this);
   layoutControls->SetEnabled(true);
   ProcessLayout->SetEnabled(true);
