@@ -70,6 +70,7 @@ KX_IMPLEMENT_CLASS(TfrmMain) {
   b.Method("Label2Click", &TfrmMain::Label2Click);
   b.Method("Label5MouseUp", &TfrmMain::Label5MouseUp);
   b.Method("selectionSourceChange", &TfrmMain::selectionSourceChange);
+  b.Method("selectionSourceTrack", &TfrmMain::selectionSourceTrack);
   b.Method("listStyleChange", &TfrmMain::listStyleChange);
   b.Method("image64MouseUp", &TfrmMain::image64MouseUp);
   b.Method("checkAllSizesChange", &TfrmMain::checkAllSizesChange);
@@ -190,6 +191,7 @@ kx::TkxRect TfrmMain::SelectionInPicture() const {
 void TfrmMain::SetSelectionFromPicture(const kx::TkxRect& R) {
   const kx::TkxRect v = PictureToView(R, imageSource->Width(), float(imageSource->Bitmap()->Width()));
   selectionSource->SetBounds(v.Left, v.Top, v.Right - v.Left, v.Bottom - v.Top);
+  trackedSelection_.reset();
 }
 
 void TfrmMain::ResetSourceView() {
@@ -199,6 +201,7 @@ void TfrmMain::ResetSourceView() {
   const kx::TkxRect r = DefaultSelection(imageSource->Width(), imageSource->Height(),
                                          float(imageSource->Bitmap()->Width()));
   selectionSource->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  trackedSelection_.reset();
   const kx::TkxRect p = SelectionInPicture();
   selections_.fill(p);
   for (kx::TkxLabel* l : labels_)
@@ -334,12 +337,30 @@ void TfrmMain::StoreSelectionText(TIconSize Size) {
   if (kx::TkxLabel* l = labels_[static_cast<std::size_t>(Size)]) l->StringTag = kx::RectToText(p);
 }
 
-void TfrmMain::selectionSourceChange(kx::TObject*) {
-  // The selection being edited is the one of the size being edited ("All Sizes": every size).
-  if (editing_ == TIconSize::AllSizes)
-    for (int i = 0; i < IconSizeCount; ++i) StoreSelectionText(static_cast<TIconSize>(i));
-  else
-    StoreSelectionText(editing_);
+void TfrmMain::KeepSelectionOverPicture() {
+  // Before the drag's first step the frame stood where the edited size's selection is kept.
+  const kx::TkxRect before = trackedSelection_ ? *trackedSelection_
+                                               : PictureToView(selections_[static_cast<std::size_t>(editing_)],
+                                                               imageSource->Width(), float(imageSource->Bitmap()->Width()));
+  const kx::TkxRect now = SelectionInView();
+  const kx::TkxRect kept = KeptOverPicture(now, before, imageSource->Width(), imageSource->Height());
+  if (kept != now) selectionSource->SetBounds(kept.Left, kept.Top, kept.Right - kept.Left, kept.Bottom - kept.Top);
+  trackedSelection_ = kept;
+}
+
+void TfrmMain::selectionSourceTrack(kx::TObject*) { KeepSelectionOverPicture(); }
+
+void TfrmMain::selectionSourceChange(kx::TObject* Sender) {
+  // Only a move or a resize of the frame itself changes a size's selection: the size being
+  // edited takes it ("All Sizes": every size). The other callers recompose what they changed.
+  if (Sender == selectionSource) {
+    KeepSelectionOverPicture();
+    trackedSelection_.reset();
+    if (editing_ == TIconSize::AllSizes)
+      for (int i = 0; i < IconSizeCount; ++i) StoreSelectionText(static_cast<TIconSize>(i));
+    else
+      StoreSelectionText(editing_);
+  }
   Recompose();
 }
 
@@ -410,7 +431,8 @@ void TfrmMain::image64MouseUp(kx::TObject* Sender, kx::TMouseButton, kx::TShiftS
     if (previews_[i] != image) continue;
     const auto size = static_cast<TIconSize>(i);
     if (size == editing_) return;
-    selectionSourceChange(this);  // stores the selection of the size left
+    // The size left keeps the selection stored at its last move: leaving "All Sizes" unmoved
+    // overwrites no size's own selection.
     if (kx::TkxLabel* l = labels_[i]) {
       iconCurrentRect->SetParent(l);
       l->RequestRepaint();

@@ -3,6 +3,7 @@
 // list, the view commands and saving. Built from its linked-in form data.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ public:
   void Label2Click(kx::TObject* Sender);
   void Label5MouseUp(kx::TObject* Sender, kx::TMouseButton Button, kx::TShiftState Shift, float X, float Y);
   void selectionSourceChange(kx::TObject* Sender);
+  void selectionSourceTrack(kx::TObject* Sender);
   void listStyleChange(kx::TObject* Sender);
   void image64MouseUp(kx::TObject* Sender, kx::TMouseButton Button, kx::TShiftState Shift, float X, float Y);
   void checkAllSizesChange(kx::TObject* Sender);
@@ -114,6 +116,8 @@ private:
   kx::TkxRect SelectionInView() const;
   kx::TkxRect SelectionInPicture() const;
   void SetSelectionFromPicture(const kx::TkxRect& R);
+  // Brings the frame the user is dragging back so that part of it stays over the picture.
+  void KeepSelectionOverPicture();
   void Recompose();
   void StoreSelectionText(TIconSize Size);
   void RememberDialogFolder(const std::string& File);
@@ -132,6 +136,8 @@ private:
   TSizeSelections selections_{};
   TPreviewComposer composer_;
   TIconSize editing_ = TIconSize::AllSizes;
+  // Where the frame stood after the last step of the drag in progress, in view units.
+  std::optional<kx::TkxRect> trackedSelection_;
   bool updatingChecks_ = false;
   bool showingScale_ = false;
   bool refreshAll_ = true;

@@ -78,4 +78,41 @@ TkxRect DefaultSelection(float ViewWidth, float ViewHeight, float PictureWidth) 
   return r;
 }
 
+namespace {
+
+// The least overlap a selection spanning [Low, High] keeps with a picture spanning [0, Extent].
+float NeededOverlap(float Low, float High, float Extent) {
+  return std::min({SelectionKeptOverPicture, High - Low, Extent});
+}
+
+bool OverPicture(float Low, float High, float Extent) {
+  // A hair's tolerance, for selections placed from picture pixels and back.
+  return std::min(High, Extent) - std::max(Low, 0.0f) >= NeededOverlap(Low, High, Extent) - 1e-3f;
+}
+
+// Low's place once the span is slid the least distance that brings it over the picture.
+float SlidOver(float Low, float High, float Extent) {
+  const float need = NeededOverlap(Low, High, Extent);
+  return std::clamp(Low, need - (High - Low), Extent - need);
+}
+
+bool OverPicture(const TkxRect& R, float W, float H) {
+  return OverPicture(R.Left, R.Right, W) && OverPicture(R.Top, R.Bottom, H);
+}
+
+TkxRect SlidOver(const TkxRect& R, float W, float H) {
+  const float x = OverPicture(R.Left, R.Right, W) ? R.Left : SlidOver(R.Left, R.Right, W);
+  const float y = OverPicture(R.Top, R.Bottom, H) ? R.Top : SlidOver(R.Top, R.Bottom, H);
+  return kx::RectOf(x, y, x + (R.Right - R.Left), y + (R.Bottom - R.Top));
+}
+
+}  // namespace
+
+TkxRect KeptOverPicture(const TkxRect& Now, const TkxRect& Before, float ViewWidth, float ViewHeight) {
+  if (OverPicture(Now, ViewWidth, ViewHeight)) return Now;
+  const bool moved = Now.Right - Now.Left == Before.Right - Before.Left &&
+                     Now.Bottom - Now.Top == Before.Bottom - Before.Top;
+  return SlidOver(moved ? Now : Before, ViewWidth, ViewHeight);
+}
+
 }  // namespace vellumark

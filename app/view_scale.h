@@ -40,4 +40,13 @@ float CentringScrollValue(float Position, float Size, float BoxSize);
 // the picture, centred.
 kx::TkxRect DefaultSelection(float ViewWidth, float ViewHeight, float PictureWidth);
 
+// How much of the selection stays over the picture on each axis, in view units: this much, or
+// all of the selection or the picture where either is smaller.
+inline constexpr float SelectionKeptOverPicture = 16;
+// The selection the user dragged to Now, one step after Before, kept over a picture view of
+// ViewWidth x ViewHeight: Now when enough of it lies over the picture; else a move slides back
+// along each axis that left the picture, and a resize stops where it was (Before, slid back too
+// should it lie off the picture).
+kx::TkxRect KeptOverPicture(const kx::TkxRect& Now, const kx::TkxRect& Before, float ViewWidth, float ViewHeight);
+
 }  // namespace vellumark

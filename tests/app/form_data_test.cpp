@@ -92,7 +92,8 @@ TEST(FormData, MainWindowBindsEveryHandler) {
        {"FormCreate", "FormDestroy", "btnLoadClick", "btnFitClick", "btnOriginalClick", "btnZoomOutClick",
         "btnZoomInClick", "labelScaleChange", "btnFlipVertClick", "btnFlipHorzClick", "btnRotateRightClick",
         "btnRotateLeftClick", "btnAboutClick", "btnOkAboutClick", "scrollSourceDragOver", "scrollSourceDragDrop",
-        "BitmapButton1Click", "Label2Click", "Label5MouseUp", "selectionSourceChange", "listStyleChange",
+        "BitmapButton1Click", "Label2Click", "Label5MouseUp", "selectionSourceChange", "selectionSourceTrack",
+        "listStyleChange",
         "image64MouseUp", "checkAllSizesChange", "btnAddStyleClick", "btnDeleteStyleClick", "btnSaveClick",
         "image256DragOver", "image256DragDrop"})
     EXPECT_TRUE(form.Handlers.count(h)) << h << " is bound nowhere";

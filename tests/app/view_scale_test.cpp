@@ -115,3 +115,42 @@ TEST(ViewScale, DefaultSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+using vellumark::KeptOverPicture;
+
+// A frame dragged past a 400 x 300 picture view keeps 16 units over it on each axis: a move
+// slides back, a resize stops where it was.
+TEST(ViewScale, KeptOverPicture) {
+  struct Case {
+    const char* what;
+    TkxRect now, before, expected;
+  } cases[] = {
+      {"inside", RectOf(10, 10, 110, 110), RectOf(0, 0, 100, 100), RectOf(10, 10, 110, 110)},
+      {"hanging over the edge", RectOf(-84, 10, 16, 110), RectOf(0, 10, 100, 110), RectOf(-84, 10, 16, 110)},
+      {"moved off the left", RectOf(-500, 10, -400, 110), RectOf(0, 10, 100, 110), RectOf(-84, 10, 16, 110)},
+      {"moved off the right and the bottom", RectOf(900, 700, 1000, 800), RectOf(0, 0, 100, 100),
+       RectOf(384, 284, 484, 384)},
+      {"moved off the top only", RectOf(50, -300, 150, -200), RectOf(50, 0, 150, 100), RectOf(50, -84, 150, 16)},
+      // A frame smaller than 16 stays wholly over the picture on the axis it left.
+      {"small frame moved off", RectOf(-50, 0, -40, 10), RectOf(0, 0, 10, 10), RectOf(0, 0, 10, 10)},
+      {"resized off the left", RectOf(-100, 10, -20, 90), RectOf(-100, 10, 20, 130), RectOf(-100, 10, 20, 130)},
+      {"resized off from a frame off already", RectOf(-100, 10, -20, 90), RectOf(-200, 10, -80, 130),
+       RectOf(-104, 10, 16, 130)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TkxRect r = KeptOverPicture(c.now, c.before, 400, 300);
+    EXPECT_FLOAT_EQ(r.Left, c.expected.Left);
+    EXPECT_FLOAT_EQ(r.Top, c.expected.Top);
+    EXPECT_FLOAT_EQ(r.Right, c.expected.Right);
+    EXPECT_FLOAT_EQ(r.Bottom, c.expected.Bottom);
+  }
+  // A picture narrower than 16 units: the frame keeps the whole width of the picture over it.
+  const TkxRect tiny = KeptOverPicture(RectOf(-300, 0, -200, 100), RectOf(0, 0, 100, 100), 5, 300);
+  EXPECT_FLOAT_EQ(tiny.Left, -95);
+  EXPECT_FLOAT_EQ(tiny.Right, 5);
+}
+
+}  // namespace
