@@ -1,12 +1,15 @@
-// The memo. Positions in the text are 0-based text indexes or (line, pos) caret positions over
-// the table of display-line starts; the table is rebuilt whole on a new text and updated for
-// the paragraph an edit touches otherwise. Character widths come from a per-code-unit cache.
+// The memo control. Positions are 0-based text indexes or (line, pos) caret positions over the
+// model's display lines. An edit changes the model in place; the caret and the selection go
+// through the edit as text indexes, so they keep their places whatever the lines do. The text
+// is cut at the text area's width as it is at the moment: a scroll bar that shows or hides, or
+// a new size, cuts it again before the next edit.
 #include "kx_memo.h"
 
 #include <glib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "kx_canvas.h"
 #include "kx_class_builder.h"
@@ -14,7 +17,6 @@
 #include "kx_cursors.h"
 #include "kx_edit_keys.h"
 #include "kx_exceptions.h"
-#include "kx_flag_guard.h"
 #include "kx_iscene.h"
 #include "kx_numtext.h"
 #include "kx_tracks.h"
@@ -54,48 +56,6 @@ bool Before(TkxCaretPos A, TkxCaretPos B) { return A.Line < B.Line || (A.Line ==
 
 }  // namespace
 
-// ---- undo stack
-
-void TEdtActionStack::PushDeletion(std::int32_t Position, const std::u16string& Text) {
-  if (Text.empty()) return;
-  if (!Empty()) {
-    TEdtAction& top = *Peek();
-    if (top.Kind == 0) {
-      if (Position + std::int32_t(Text.size()) == top.Position) {
-        top.DeletedText = Text + top.DeletedText;
-        top.Position = Position;
-        return;
-      }
-      if (Position == top.Position) {
-        top.DeletedText += Text;
-        return;
-      }
-    }
-  }
-  auto a = std::make_unique<TEdtAction>();
-  a->Kind = 0;
-  a->Position = Position;
-  a->DeletedText = Text;
-  Push(std::move(a));
-}
-
-void TEdtActionStack::PushInsertion(std::int32_t Position, std::int32_t Length, bool Paired) {
-  if (Length <= 0) return;
-  if (!Empty()) {
-    TEdtAction& top = *Peek();
-    if (top.Kind == 1 && Position == top.Position + top.InsertedLength) {
-      top.InsertedLength += Length;
-      return;
-    }
-  }
-  auto a = std::make_unique<TEdtAction>();
-  a->Kind = 1;
-  a->Paired = Paired;
-  a->Position = Position;
-  a->InsertedLength = Length;
-  Push(std::move(a));
-}
-
 // ---- lines view
 
 std::u16string TkxMemoLines::GetString(int Index) const { return memo_ ? memo_->Line(Index) : std::u16string(); }
@@ -112,7 +72,7 @@ void TkxMemoLines::Insert(int Index, const std::u16string& S) {
   else if (Index < count)
     memo_->InsertText({Index, 0}, S + kCRLF, {});
   else
-    memo_->InsertText({count - 1, int(memo_->Line(count - 1).size())}, kCRLF + S, {});
+    memo_->InsertText({count - 1, memo_->model_.LineLength(count - 1)}, kCRLF + S, {});
 }
 
 void TkxMemoLines::Delete(int Index) {
@@ -151,7 +111,14 @@ void TkxMemoLines::Clear() {
 
 // ---- construction
 
-TkxMemo::TkxMemo() : undo_(std::make_unique<TEdtActionStack>(this)), lines_(std::make_unique<TkxMemoLines>(this)) {}
+TkxMemo::TkxMemo()
+    : undo_(std::make_unique<TEdtActionStack>(this)),
+      lines_(std::make_unique<TkxMemoLines>(this)),
+      model_([this](char16_t C) -> std::optional<float> {
+        TkxCanvas* canvas = MeasureCanvas();
+        if (!canvas) return std::nullopt;
+        return canvas->TextWidthOf(std::u16string(1, C));
+      }) {}
 
 TkxMemo::~TkxMemo() = default;
 
@@ -182,6 +149,11 @@ void TkxMemo::SetPasswordChar(char Value) {
 void TkxMemo::SetTextAlignment(TAlignment Value) {
   if (textAlignment_ == Value) return;
   textAlignment_ = Value;
+  // Aligned text is always wrapped.
+  if (SyncLayout()) {
+    UpdateScrollBars();
+    UpdateCaret(false);
+  }
   RequestRepaint();
 }
 
@@ -202,6 +174,7 @@ void TkxMemo::SetScrollBars(TScrollStyle Value) {
   if (TkxScrollBar* bar = ScrollBarPart("vscrollbar", TkxOrientation::kxVertical)) bar->SetVisible(v);
   if (TkxScrollBar* bar = ScrollBarPart("hscrollbar", TkxOrientation::kxHorizontal)) bar->SetVisible(h);
   LayoutScrollBars();
+  SyncLayout();
   UpdateCaret(false);
 }
 
@@ -218,36 +191,24 @@ std::u16string TkxMemo::ConvertCase(const std::u16string& Value) const {
   return s;
 }
 
-// Stores a new text unless refused or vetoed; with Reline it is a new text as a whole: the line
-// table is rebuilt, and the undo records and the selection, which point into the old text, go.
-bool TkxMemo::StoreText(const std::u16string& Value, bool Reline) {
-  if (readOnly_ && !IsLoading() && !IsDesigning()) return false;
-  if (!AcceptText(Value)) return false;
-  // Edits hand over a text that differs; only a new text as a whole is compared.
-  if (charCase_ == TEditCharCase::ecNormal) {
-    const bool changed = Reline && Value != Text();
-    inherited::SetText(Value);
-    if (Reline) NewTextStored(changed);
-    return true;
-  }
-  const std::u16string stored = ConvertCase(Value);
-  const bool changed = Reline && stored != Text();
-  inherited::SetText(stored);
-  if (Reline) NewTextStored(changed);
-  return true;
-}
+bool TkxMemo::TextWritable() const { return !readOnly_ || IsLoading() || IsDesigning(); }
 
-void TkxMemo::NewTextStored(bool Changed) {
+// A new text as a whole: the whole table again, and the undo records and the selection, which
+// point into the old text, go.
+void TkxMemo::SetText(const std::u16string& Value) {
+  if (!TextWritable() || !AcceptText(Value)) return;
+  std::u16string stored = ConvertCase(Value);
+  const bool changed = stored != Text();
+  const int caret = CaretToIndex(caret_);
   undo_->Clear();
   selActive_ = false;
-  RebuildLines();
-  caret_ = IndexToCaret(std::min(CaretToIndex(caret_), int(Text().size())));
+  model_.SetText(std::move(stored), CurrentLayout());
+  caret_ = IndexToCaret(std::min(caret, model_.Length()));
+  InvalidateEffectCache();
   RequestRepaint();
   UpdateScrollBars();
-  if (Changed) Change();
+  if (changed) Change();
 }
-
-void TkxMemo::SetText(const std::u16string& Value) { StoreText(Value, relining_); }
 
 bool TkxMemo::AcceptText(const std::u16string&) { return true; }
 
@@ -280,9 +241,8 @@ TkxScrollBar* TkxMemo::ScrollBarPart(const char* Name, TkxOrientation Orientatio
   return bar;
 }
 
-TkxScrollBar* TkxMemo::VisibleScrollBar(const char* Name, TkxOrientation Orientation) {
+TkxScrollBar* TkxMemo::VisibleScrollBar(const char* Name) {
   auto* bar = dynamic_cast<TkxScrollBar*>(FindStylePart(Name));
-  (void)Orientation;
   return bar && (bar->Visible() || IsDesignMode()) ? bar : nullptr;
 }
 
@@ -306,20 +266,6 @@ TkxCanvas* TkxMemo::MeasureCanvas() {
   return canvas;
 }
 
-void TkxMemo::PrefillWidths(TkxCanvas* Canvas) {
-  if (widths_['A'] != 0) return;
-  for (int c = 0; c < 256; ++c) widths_[std::size_t(c)] = Canvas->TextWidthOf(std::u16string(1, char16_t(c)));
-}
-
-float TkxMemo::CharWidth(char16_t C) {
-  float& w = widths_[C];
-  if (w == 0) {
-    TkxCanvas* canvas = MeasureCanvas();
-    if (canvas) w = canvas->TextWidthOf(std::u16string(1, C));
-  }
-  return w;
-}
-
 float TkxMemo::TextWidth(const std::u16string& S) {
   if (S.empty()) return 0;
   TkxCanvas* canvas = MeasureCanvas();
@@ -329,12 +275,6 @@ float TkxMemo::TextWidth(const std::u16string& S) {
 float TkxMemo::LineWidth(int I) {
   if (I < 0 || I >= LineCount()) return 0;
   return TextWidth(Line(I));
-}
-
-float TkxMemo::CachedLineWidth(int I) {
-  float w = 0;
-  for (char16_t c : Line(I)) w += CharWidth(c);
-  return w;
 }
 
 int TkxMemo::WidestLine() {
@@ -357,8 +297,8 @@ bool TkxMemo::WrapActive() const { return wordWrap_ || textAlignment_ != TAlignm
 TkxRect TkxMemo::TextRect() {
   TkxRect r = GetLocalRect();
   if (TkxVisualObject* c = ContentPart()) r = RectOf(0, 0, c->Width(), c->Height());
-  if (TkxScrollBar* v = VisibleScrollBar("vscrollbar", TkxOrientation::kxVertical)) r.Right -= v->Width() + 2;
-  if (TkxScrollBar* h = VisibleScrollBar("hscrollbar", TkxOrientation::kxHorizontal)) r.Bottom -= h->Height() + 2;
+  if (TkxScrollBar* v = VisibleScrollBar("vscrollbar")) r.Right -= v->Width() + 2;
+  if (TkxScrollBar* h = VisibleScrollBar("hscrollbar")) r.Bottom -= h->Height() + 2;
   return r;
 }
 
@@ -384,175 +324,42 @@ float TkxMemo::HorizontalOffset() {
   return bar && bar->Visible() ? bar->Value() : 0;
 }
 
-// ---- lines and positions
+// ---- the cut of the lines
 
-void TkxMemo::LineBounds(int I, int& Start, int& Length) const {
-  if (lineBegs_.empty()) {
-    Start = 1;
-    Length = 0;
-    return;
+TkxLineLayout TkxMemo::CurrentLayout() {
+  TkxLineLayout layout;
+  layout.Measure = ObjectCanvas() != nullptr;
+  layout.Wrap = layout.Measure && WrapActive();
+  if (layout.Wrap) {
+    const TkxRect area = TextRect();
+    layout.Width = area.Right - area.Left;
   }
-  if (I < 0 || I >= LineCount()) {
-    Start = 0;
-    Length = 0;
-    return;
-  }
-  Start = lineBegs_[std::size_t(I)];
-  Length = I + 1 < LineCount() ? lineBegs_[std::size_t(I) + 1] - Start : int(Text().size()) - Start + 1;
+  return layout;
 }
 
-std::u16string TkxMemo::RawLine(int I) const {
-  int start, length;
-  LineBounds(I, start, length);
-  if (length <= 0) return std::u16string();
-  return Text().substr(std::size_t(start - 1), std::size_t(length));
+TkxMemo::TPlaces TkxMemo::Places() const {
+  return {CaretToIndex(caret_), CaretToIndex(anchor_), CaretToIndex(selEnd_)};
 }
 
-std::u16string TkxMemo::Line(int I) const {
-  std::u16string s = RawLine(I);
-  if (!s.empty() && s.back() == kLF) s.pop_back();
-  if (!s.empty() && s.back() == kCR) s.pop_back();
-  return s;
+void TkxMemo::SetPlaces(const TPlaces& Places) {
+  caret_ = IndexToCaret(Places.Caret);
+  anchor_ = IndexToCaret(Places.Anchor);
+  selEnd_ = IndexToCaret(Places.End);
 }
 
-int TkxMemo::CaretToIndex(TkxCaretPos Caret) const {
-  if (Text().empty() || lineBegs_.empty()) return 0;
-  const int l = std::clamp(Caret.Line, 0, LineCount() - 1);
-  int start, length;
-  LineBounds(l, start, length);
-  return start - 1 + std::clamp(Caret.Pos, 0, length);
-}
-
-TkxCaretPos TkxMemo::IndexToCaret(int Index) const {
-  if (lineBegs_.empty()) return {};
-  const int p = std::clamp(Index, 0, int(Text().size()));
-  const auto it = std::upper_bound(lineBegs_.begin(), lineBegs_.end(), p + 1);
-  const int l = std::max(0, int(it - lineBegs_.begin()) - 1);
-  return {l, p + 1 - lineBegs_[std::size_t(l)]};
-}
-
-bool TkxMemo::ParagraphEndsAtBreak(int L) const {
-  if (L < 0 || L + 1 >= LineCount()) return false;
-  const std::u16string& t = Text();
-  const std::size_t last = std::size_t(lineBegs_[std::size_t(L) + 1] - 2);
-  return t[last] == kCR || (t[last] == kLF && last > 0 && t[last - 1] == kCR);
-}
-
-float TkxMemo::WrapStretch(int From, int To, TLinesBegs& Starts, int& Widest) {
-  const std::u16string& t = Text();
-  TkxCanvas* canvas = MeasureCanvas();
-  if (canvas) PrefillWidths(canvas);
-  const bool wrap = WrapActive() && canvas;
-  const TkxRect area = TextRect();
-  const float avail = area.Right - area.Left;
-  float lineWidth = 0, maxWidth = -1;
-  bool lineEmpty = true;
-  Widest = 0;
-  const int length = int(t.size());
-  for (int i = From; i < To; ++i) {
-    const char16_t c = t[std::size_t(i)];
-    if (c != kCR) {
-      const float w = canvas ? CharWidth(c) : 0;
-      if (wrap && !(w + lineWidth < avail) && !lineEmpty) {
-        Starts.push_back(i + 1);
-        lineWidth = 0;
-        lineEmpty = true;
-      }
-      lineWidth += w;
-      lineEmpty = false;
-    } else {
-      if (i + 1 < length && t[std::size_t(i) + 1] == kLF) ++i;
-      if (lineWidth > maxWidth) {
-        maxWidth = lineWidth;
-        Widest = int(Starts.size());
-      }
-      Starts.push_back(i + 2);
-      lineWidth = 0;
-      lineEmpty = true;
-    }
-  }
-  // The last line of the text has no break; it counts once the stretch reaches the end.
-  if (To >= length && lineWidth > maxWidth) {
-    maxWidth = lineWidth;
-    Widest = int(Starts.size());
-  }
-  return maxWidth;
+bool TkxMemo::SyncLayout() {
+  const TkxLineLayout layout = CurrentLayout();
+  if (layout == model_.Layout()) return false;
+  const TPlaces places = Places();
+  model_.SetLayout(layout);
+  SetPlaces(places);
+  return true;
 }
 
 void TkxMemo::RebuildLines() {
-  lineBegs_.clear();
-  longestLine_ = 0;
-  longestWidth_ = 0;
-  if (Text().empty()) return;
-  lineBegs_.push_back(1);
-  int widest = 0;
-  const float w = WrapStretch(0, int(Text().size()), lineBegs_, widest);
-  if (w > 0) {
-    longestLine_ = widest - 1;  // counted with the first line's start already in the table
-    longestWidth_ = w;
-  }
-}
-
-void TkxMemo::ScanLongestLine() {
-  TLinesBegs starts;
-  int widest = 0;
-  const float w = WrapStretch(0, int(Text().size()), starts, widest);
-  longestLine_ = w > 0 ? widest : 0;
-  longestWidth_ = std::max(w, 0.0f);
-}
-
-// The lines an edit re-wraps: from the line before the edit's line (an edit at a line's start
-// can pull characters back onto it, or join a CR before it with an LF) to the end of the
-// paragraph that holds the text index after the edit (LastIndex).
-TkxMemo::TEditSpan TkxMemo::SpanOf(int FirstLine, int LastIndex) const {
-  TEditSpan s{std::max(0, FirstLine - 1), 0, 0};
-  if (lineBegs_.empty()) return s;
-  int e = IndexToCaret(std::min(LastIndex, int(Text().size()) - 1)).Line;
-  e = std::max(e, FirstLine);
-  while (e < LineCount() - 1 && !ParagraphEndsAtBreak(e)) ++e;
-  s.ParagraphLine = e;
-  s.ParagraphEnd = e < LineCount() - 1 ? lineBegs_[std::size_t(e) + 1] - 1 : int(Text().size());
-  return s;
-}
-
-void TkxMemo::Reline(const TEditSpan& Span, int Delta) {
-  const int length = int(Text().size());
-  if (length == 0 || lineBegs_.empty()) {
-    RebuildLines();
-  } else {
-    const int f = Span.FirstLine, e = Span.ParagraphLine;
-    const bool last = e >= LineCount() - 1;
-    const int from = lineBegs_[std::size_t(f)] - 1, to = Span.ParagraphEnd + Delta;
-    TLinesBegs starts;
-    int widest = 0;
-    const float w = WrapStretch(from, to, starts, widest);
-    // The start after the paragraph's break is the next line's own, kept below.
-    if (!last && !starts.empty() && starts.back() == to + 1) starts.pop_back();
-    const int shift = int(starts.size()) - (e - f);
-    const auto first = lineBegs_.begin() + f + 1;
-    const auto after = lineBegs_.erase(first, lineBegs_.begin() + e + 1);
-    const auto tail = lineBegs_.insert(after, starts.begin(), starts.end()) + std::ptrdiff_t(starts.size());
-    for (auto it = tail; it != lineBegs_.end(); ++it) *it += Delta;
-    // The longest line: a full scan when the old one was re-wrapped and nothing grew past it.
-    const int candidate = f + widest;
-    if (longestLine_ >= f && longestLine_ <= e) {
-      if (w >= longestWidth_ && w >= 0) {
-        longestLine_ = candidate;
-        longestWidth_ = w;
-      } else {
-        ScanLongestLine();
-      }
-    } else {
-      if (longestLine_ > e) longestLine_ += shift;
-      if (w > longestWidth_ || (w == longestWidth_ && w > 0 && candidate < longestLine_)) {
-        longestLine_ = candidate;
-        longestWidth_ = w;
-      }
-    }
-    if (longestLine_ >= LineCount()) ScanLongestLine();
-  }
-  RequestRepaint();
-  UpdateScrollBars();
+  const TPlaces places = Places();
+  if (!model_.SetLayout(CurrentLayout())) model_.Rebuild();
+  SetPlaces(places);
 }
 
 // ---- caret to point and back
@@ -581,7 +388,7 @@ TkxPoint TkxMemo::CaretToPoint(TkxCaretPos Caret) {
 }
 
 TkxCaretPos TkxMemo::PointToCaret(TkxPoint P) {
-  if (lineBegs_.empty()) return {};
+  if (LineCount() == 0) return {};
   const TkxRect area = TextRect();
   float x = std::clamp(P.X, area.Left, std::max(area.Left, area.Right));
   const float y = std::clamp(P.Y, area.Top, std::max(area.Top, area.Bottom));
@@ -634,24 +441,30 @@ void TkxMemo::UpdateScrollBars() {
   auto* h = dynamic_cast<TkxScrollBar*>(FindStylePart("hscrollbar"));
   if (!v || !h) return;
   TWeakRef<TkxMemo> self(this);
-  const float visible = VisibleLines();
-  const float count = float(LineCount());
-  v->SetMax(count);
-  v->SetViewportSize(LineCount() == 0 ? 0 : visible);
-  if (TopLine() + visible > count) v->SetValue(count - visible);
-  if (!self) return;
-  v->SetVisible(v->Max() - v->Min() + 1 > visible && v->Max() != v->Min());
-  if (WrapActive()) {
-    h->SetVisible(false);
-  } else {
-    const TkxRect area = TextRect();
-    const float width = area.Right - area.Left;
-    h->SetMin(0);
-    h->SetMax(LineWidth(longestLine_) + 5);
-    h->SetViewportSize(width);
-    h->SetVisible(h->Max() - h->Min() + 1 > width && h->Max() != h->Min());
+  // The vertical bar's coming or going changes the width wrapped text is cut at, and with it
+  // the line count, so the bars are set again for the new cut. A narrower cut never has fewer
+  // lines, so a bar that came stays, one that went stays away, and a second round settles it.
+  for (int round = 0; round < 2; ++round) {
+    const float visible = VisibleLines();
+    const float count = float(LineCount());
+    v->SetMax(count);
+    v->SetViewportSize(LineCount() == 0 ? 0 : visible);
+    if (TopLine() + visible > count) v->SetValue(count - visible);
+    if (!self) return;
+    v->SetVisible(v->Max() - v->Min() + 1 > visible && v->Max() != v->Min());
+    if (WrapActive()) {
+      h->SetVisible(false);
+    } else {
+      const TkxRect area = TextRect();
+      const float width = area.Right - area.Left;
+      h->SetMin(0);
+      h->SetMax(LineWidth(LongestLine()) + 5);
+      h->SetViewportSize(width);
+      h->SetVisible(h->Max() - h->Min() + 1 > width && h->Max() != h->Min());
+    }
+    LayoutScrollBars();
+    if (!self || !SyncLayout()) return;
   }
-  LayoutScrollBars();
 }
 
 void TkxMemo::ScrollToCaretVertically() {
@@ -663,7 +476,7 @@ void TkxMemo::ScrollToCaretVertically() {
 }
 
 void TkxMemo::ScrollToCaretHorizontally() {
-  if (lineBegs_.empty() || !ObjectCanvas()) return;
+  if (LineCount() == 0 || !ObjectCanvas()) return;
   const TkxRect area = TextRect();
   const float x = Round(CaretToPoint(caret_).X);
   if (x >= area.Left && x <= area.Right) return;
@@ -725,19 +538,8 @@ void TkxMemo::HideCaret() { caretShown_ = false; }
 void TkxMemo::ArrangeChildren() {
   inherited::ArrangeChildren();
   LayoutScrollBars();
-  if (WrapActive()) {
-    // Re-wrapping moves line starts: the caret and the selection keep their text indexes.
-    savedCaret_ = CaretToIndex(caret_);
-    savedAnchor_ = CaretToIndex(anchor_);
-    savedEnd_ = CaretToIndex(selEnd_);
-    RebuildLines();
-    anchor_ = IndexToCaret(savedAnchor_);
-    selEnd_ = IndexToCaret(savedEnd_);
-    savedAnchor_ = savedEnd_ = -1;
-    const int caret = savedCaret_;
-    savedCaret_ = -1;
-    SetCaret(IndexToCaret(caret));
-  }
+  // A new width cuts wrapped text again; the caret and the selection keep their places in it.
+  if (SyncLayout()) SetCaret(caret_);
   UpdateScrollBars();
   ScrollToCaretHorizontally();
 }
@@ -745,8 +547,7 @@ void TkxMemo::ArrangeChildren() {
 void TkxMemo::FontChanged() {
   inherited::FontChanged();
   if (IsLoading()) return;
-  widths_.fill(0);
-  if (TkxCanvas* canvas = MeasureCanvas()) PrefillWidths(canvas);
+  model_.ForgetWidths();
   RebuildLines();
   if (IsFocused()) ShowCaret();
   UpdateCaret(false);
@@ -757,19 +558,21 @@ void TkxMemo::FontChanged() {
 
 void TkxMemo::SetCaret(TkxCaretPos Value) {
   const int line = std::clamp(Value.Line, 0, std::max(0, LineCount() - 1));
-  const int length = int(Line(line).size());
+  const int length = model_.LineLength(line);
   caret_ = {line, Value.Pos < 0 ? 0 : std::min(Value.Pos, length)};
   UpdateCaret(true);
 }
 
-TkxCaretPos TkxMemo::Advance(TkxCaretPos From, int N) const {
+int TkxMemo::AdvanceIndex(int From, int N) const {
   const std::u16string& t = Text();
   const int length = int(t.size());
-  int i = std::clamp(CaretToIndex(From) + N, 0, length);
+  int i = std::clamp(From + N, 0, length);
   // A CR LF pair is never split.
   if (i > 0 && i < length && t[std::size_t(i) - 1] == kCR && t[std::size_t(i)] == kLF) i += N < 0 ? -1 : 1;
-  return IndexToCaret(i);
+  return i;
 }
+
+TkxCaretPos TkxMemo::Advance(TkxCaretPos From, int N) const { return IndexToCaret(AdvanceIndex(CaretToIndex(From), N)); }
 
 TkxCaretPos TkxMemo::SelectionStart() const { return Before(selEnd_, anchor_) ? selEnd_ : anchor_; }
 
@@ -796,10 +599,12 @@ void TkxMemo::ExtendSelection(TkxCaretPos To) {
 
 void TkxMemo::SelectAll() {
   const int last = std::max(0, LineCount() - 1);
-  anchor_ = {last, int(RawLine(last).size())};
+  int start, length;
+  LineBounds(last, start, length);
+  anchor_ = {last, length};
   selEnd_ = {0, 0};
   selActive_ = true;
-  SetCaret({last, int(Line(last).size())});
+  SetCaret({last, model_.LineLength(last)});
   RequestRepaint();
 }
 
@@ -839,80 +644,102 @@ void TkxMemo::SelectWord() {
 
 // ---- editing
 
+std::optional<std::u16string> TkxMemo::EditText(int Index, int Count, std::u16string_view S) {
+  std::u16string removed = Text().substr(std::size_t(Index), std::size_t(Count));
+  model_.Replace(Index, Count, S);
+  TWeakRef<TkxMemo> self(this);
+  const bool accepted = AcceptText(Text());
+  if (!self) return std::nullopt;
+  if (accepted) return removed;
+  model_.Replace(Index, int(S.size()), removed);
+  return std::nullopt;
+}
+
+void TkxMemo::TextEdited(bool ScrollToCaret) {
+  TWeakRef<TkxMemo> self(this);
+  InvalidateEffectCache();
+  RequestRepaint();
+  UpdateScrollBars();
+  if (!self) return;
+  if (ScrollToCaret)
+    SetCaret(caret_);
+  else
+    UpdateCaret(false);
+}
+
 void TkxMemo::InsertText(TkxCaretPos At, const std::u16string& S, TInsertFlags Flags) {
-  std::u16string text = Text();
-  std::u16string s = S;
-  if (maxLength_ >= 1) {
-    const int room = maxLength_ - int(text.size());
-    s = room > 0 ? s.substr(0, std::size_t(room)) : std::u16string();
-  }
+  if (!TextWritable()) return;
+  std::u16string s = ConvertCase(S);
+  if (maxLength_ >= 1) s.resize(std::size_t(std::clamp(maxLength_ - model_.Length(), 0, int(s.size()))));
   if (s.empty()) return;
+  const std::u16string& text = Text();
   int index = CaretToIndex(At);
   // Nothing goes between the CR and the LF of a break.
   if (index > 0 && index < int(text.size()) && text[std::size_t(index) - 1] == kCR && text[std::size_t(index)] == kLF)
     --index;
-  const TEditSpan span = SpanOf(lineBegs_.empty() ? 0 : IndexToCaret(index).Line, index);
-  text.insert(std::size_t(index), s);
+  SyncLayout();
+  const TPlaces was = Places();
   TWeakRef<TkxMemo> self(this);
-  bool accepted;
-  {
-    TkxFlagGuard guard(relining_, false);
-    accepted = StoreText(text, false);
-  }
-  if (!self || !accepted) return;
-  Reline(span, int(s.size()));
-  if (Flags.Record) undo_->PushInsertion(index, int(s.size()), Flags.Paired);
+  if (!EditText(index, 0, s) || !self) return;
+  const int n = int(s.size());
+  if (Flags.Record) undo_->PushInsertion(index, n, Flags.Paired);
+  auto moved = [&](int I) { return I > index ? I + n : I; };
   if (Flags.Select) {
     anchor_ = IndexToCaret(index);
-    selEnd_ = Advance(anchor_, int(s.size()));
+    selEnd_ = Advance(anchor_, n);
     selActive_ = true;
-    SetCaret(selEnd_);
-  } else if (!IsLoading()) {
-    MoveCaret(int(s.size()));
+    caret_ = selEnd_;
+  } else {
+    anchor_ = IndexToCaret(moved(was.Anchor));
+    selEnd_ = IndexToCaret(moved(was.End));
+    caret_ = IndexToCaret(IsLoading() ? moved(was.Caret) : AdvanceIndex(was.Caret, n));
   }
+  TextEdited(!IsLoading());
   if (self) Change();
 }
 
 void TkxMemo::DeleteText(TkxCaretPos At, int Count, TDeleteFlags Flags) {
-  std::u16string text = Text();
+  const std::u16string& text = Text();
   const int length = int(text.size());
   int first = CaretToIndex(At);
   int n = std::min(Count, length - first);
-  if (n >= 1) {
-    // Line breaks are never split.
-    if (text[std::size_t(first + n - 1)] == kCR && first + n < length && text[std::size_t(first + n)] == kLF) ++n;
-    if (text[std::size_t(first)] == kLF && first > 0 && text[std::size_t(first) - 1] == kCR) {
-      ++n;
-      --first;
-    }
-    const TEditSpan span = SpanOf(IndexToCaret(first).Line, first + n);
-    const std::u16string deleted = text.substr(std::size_t(first), std::size_t(n));
-    text.erase(std::size_t(first), std::size_t(n));
-    TWeakRef<TkxMemo> self(this);
-    bool accepted;
-    {
-      TkxFlagGuard guard(relining_, false);
-      accepted = StoreText(text, false);
-    }
-    if (!self || !accepted) return;
-    Reline(span, -n);
-    if (Flags.Record) undo_->PushDeletion(first + 1, deleted);
-    if (Flags.PlaceCaret || (selActive_ && SelLength() > 0)) {
+  if (n < 1) {
+    if (Flags.PlaceCaret) {
       selActive_ = false;
-      SetCaret(IndexToCaret(first));
+      SetCaret(At);
     }
-    if (self) Change();
     return;
   }
-  if (Flags.PlaceCaret) {
-    selActive_ = false;
-    SetCaret(At);
+  if (!TextWritable()) return;
+  // Line breaks are never split.
+  if (text[std::size_t(first + n - 1)] == kCR && first + n < length && text[std::size_t(first + n)] == kLF) ++n;
+  if (text[std::size_t(first)] == kLF && first > 0 && text[std::size_t(first) - 1] == kCR) {
+    ++n;
+    --first;
   }
+  SyncLayout();
+  const TPlaces was = Places();
+  const bool placeCaret = Flags.PlaceCaret || (selActive_ && SelLength() > 0);
+  TWeakRef<TkxMemo> self(this);
+  const std::optional<std::u16string> deleted = EditText(first, n, {});
+  if (!deleted || !self) return;
+  if (Flags.Record) undo_->PushDeletion(first + 1, *deleted);
+  if (placeCaret) {
+    selActive_ = false;
+    caret_ = IndexToCaret(first);
+  } else {
+    auto moved = [&](int I) { return I < first ? I : std::max(first, I - n); };
+    caret_ = IndexToCaret(moved(was.Caret));
+    anchor_ = IndexToCaret(moved(was.Anchor));
+    selEnd_ = IndexToCaret(moved(was.End));
+  }
+  TextEdited(placeCaret);
+  if (self) Change();
 }
 
 void TkxMemo::DeleteSelection() {
   if (readOnly_) return;
-  DeleteText(SelectionStart(), SelLength(), {true, true});
+  DeleteText(SelectionStart(), SelLength(), {.PlaceCaret = true, .Record = true});
 }
 
 void TkxMemo::CopyToClipboard() {
@@ -932,10 +759,10 @@ void TkxMemo::PasteFromClipboard() {
   const std::u16string s = GetClipboardText();
   if (SelLength() > 0) {
     const TkxCaretPos start = SelectionStart();
-    DeleteText(start, SelLength(), {true, true});
-    InsertText(start, s, {true, true, true});
+    DeleteText(start, SelLength(), {.PlaceCaret = true, .Record = true});
+    InsertText(start, s, {.Select = true, .Record = true, .Paired = true});
   } else {
-    InsertText(caret_, s, {true, true, false});
+    InsertText(caret_, s, {.Select = true, .Record = true});
   }
 }
 
@@ -944,9 +771,9 @@ void TkxMemo::Undo() {
   while (self && !undo_->Empty()) {
     const std::unique_ptr<TEdtAction> a = undo_->Pop();
     if (a->Kind == 0)
-      InsertText(IndexToCaret(a->Position - 1), a->DeletedText, {a->DeletedText != kCRLF, false, false});
+      InsertText(IndexToCaret(a->Position - 1), a->DeletedText, {.Select = a->DeletedText != kCRLF});
     else
-      DeleteText(IndexToCaret(a->Position), a->InsertedLength, {true, false});
+      DeleteText(IndexToCaret(a->Position), a->InsertedLength, {.PlaceCaret = true});
     if (!a->Paired) break;
   }
 }
@@ -954,7 +781,7 @@ void TkxMemo::Undo() {
 // ---- keys
 
 void TkxMemo::LineUpDown(int Direction) {
-  if (lineBegs_.empty()) return;
+  if (LineCount() == 0) return;
   const int line = std::clamp(caret_.Line + Direction, 0, LineCount() - 1);
   const TkxPoint from = CaretToPoint(caret_);
   const TkxPoint to = CaretToPoint({line, 0});
@@ -974,8 +801,8 @@ void TkxMemo::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) 
   // Typing or Enter over a selection replaces it in one undo step.
   auto replaceSelection = [this](const std::u16string& S) {
     const bool deleted = SelLength() > 0;
-    if (deleted) DeleteText(SelectionStart(), SelLength(), {true, true});
-    InsertText(caret_, S, {false, true, deleted});
+    if (deleted) DeleteText(SelectionStart(), SelLength(), {.PlaceCaret = true, .Record = true});
+    InsertText(caret_, S, {.Record = true, .Paired = deleted});
   };
   if (Key == VK_RETURN) {
     if (!readOnly_) replaceSelection(kCRLF);
@@ -994,17 +821,17 @@ void TkxMemo::KeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) 
           DeleteSelection();
       } else if (Key == VK_BACK) {
         const TkxCaretPos at = Advance(caret_, -1);
-        if (!(at == caret_)) DeleteText(at, CaretToIndex(caret_) - CaretToIndex(at), {true, true});
+        if (!(at == caret_)) DeleteText(at, CaretToIndex(caret_) - CaretToIndex(at), {.PlaceCaret = true, .Record = true});
       } else {
-        DeleteText(caret_, 1, {true, true});
+        DeleteText(caret_, 1, {.PlaceCaret = true, .Record = true});
       }
       break;
     case VK_END:
       if (ctrl) {
         const int last = std::max(0, LineCount() - 1);
-        SetCaret({last, int(Line(last).size())});
+        SetCaret({last, model_.LineLength(last)});
       } else {
-        SetCaret({caret_.Line, int(Line(caret_.Line).size())});
+        SetCaret({caret_.Line, model_.LineLength(caret_.Line)});
       }
       break;
     case VK_HOME: SetCaret(ctrl ? TkxCaretPos{0, 0} : TkxCaretPos{caret_.Line, 0}); break;
@@ -1194,7 +1021,7 @@ TSelArea TkxMemo::SelectionRects() {
   const bool endCut = top + visible - 1 < float(e.Line);
   if (endCut) to = std::max(from, int(Round(top + visible - 1)));
   for (int l = from; l <= to && l < LineCount(); ++l) {
-    const TkxPoint a = CaretToPoint({l, 0}), b = CaretToPoint({l, int(Line(l).size())});
+    const TkxPoint a = CaretToPoint({l, 0}), b = CaretToPoint({l, model_.LineLength(l)});
     rects.push_back(RectOf(a.X, a.Y, b.X, a.Y + lh));
   }
   if (rects.empty()) return rects;
@@ -1205,7 +1032,7 @@ TSelArea TkxMemo::SelectionRects() {
 
 void TkxMemo::DrawLines(TkxCanvas* Canvas) {
   Canvas->Font().Assign(*Font());
-  if (lineBegs_.empty()) return;
+  if (LineCount() == 0) return;
   const float top = TopLine();
   const TkxRect area = TextRect();
   const int first = std::max(0, int(Trunc(top)));

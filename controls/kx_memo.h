@@ -1,16 +1,17 @@
 #pragma once
-// TkxMemo: the multi-line text editor. The whole text is one UTF-16 string; beside it a table of
-// display-line starts (hard lines ended by CR or CR LF, soft lines cut by wrapping). Lines is a
-// view that reads and edits the one string. Edits update the table for the paragraph they touch
-// and are recorded on an undo stack.
-#include <array>
+// TkxMemo: the multi-line text editor, over its text model (text and display lines) and its undo
+// stack. It adds the caret and the selection, keys and mouse, the clipboard and context menu,
+// the scroll bars and painting. Lines is a view that reads and edits the one text.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "kx_collections.h"
 #include "kx_layouts.h"
+#include "kx_memo_text.h"
+#include "kx_memo_undo.h"
 #include "kx_menus.h"
 #include "kx_text_control.h"
 #include "kx_wide_strings.h"
@@ -25,40 +26,8 @@ KX_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase)
 KX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
 KX_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 
-// 1-based text indexes of the first character of each display line.
-using TLinesBegs = std::vector<std::int32_t>;
 // The rectangles of a selection, one per display line.
 using TSelArea = std::vector<TkxRect>;
-
-// A display line and the number of its characters before the caret.
-struct TkxCaretPos {
-  std::int32_t Line = 0;
-  std::int32_t Pos = 0;
-  friend bool operator==(const TkxCaretPos&, const TkxCaretPos&) = default;
-};
-
-// One undo record: deleted text (kind 0) or the length of inserted text (kind 1).
-struct TEdtAction {
-  std::uint8_t Kind = 0;
-  bool Paired = false;
-  // Deletion: 1-based index of the first deleted character; insertion: 0-based index.
-  std::int32_t Position = 0;
-  std::u16string DeletedText;
-  std::int32_t InsertedLength = 0;
-};
-
-class TEdtActionStack : public TStack<std::unique_ptr<TEdtAction>> {
-public:
-  explicit TEdtActionStack(TkxMemo* Memo) : memo_(Memo) {}
-  TkxMemo* Memo() const { return memo_; }
-  // Merges a deletion touching the top deletion (Backspace prepends, Delete appends).
-  void PushDeletion(std::int32_t Position, const std::u16string& Text);
-  // Merges typing that continues where the top insertion stopped.
-  void PushInsertion(std::int32_t Position, std::int32_t Length, bool Paired);
-
-private:
-  TkxMemo* memo_;
-};
 
 // The memo's lines as a string list; every operation reads or edits the memo's text.
 class TkxMemoLines : public TkxWideStrings {
@@ -85,6 +54,7 @@ class TkxMemo : public TkxTextControl {
   TNotifyEvent OnChange;
 
   // ---- properties
+  const std::u16string& Text() const override { return model_.Text(); }
   void SetText(const std::u16string& Value) override;
   bool AutoSelect() const { return autoSelect_; }
   void SetAutoSelect(bool Value) { autoSelect_ = Value; }
@@ -108,28 +78,29 @@ class TkxMemo : public TkxTextControl {
   void SetWordWrap(bool Value);
 
   // ---- lines and positions
-  const TLinesBegs& LinesBegs() const { return lineBegs_; }
-  int LineCount() const { return int(lineBegs_.size()); }
+  const TkxMemoText& TextModel() const { return model_; }
+  const TLinesBegs& LinesBegs() const { return model_.Starts(); }
+  int LineCount() const { return model_.LineCount(); }
   // 1-based start and length of display line I, line break included.
-  void LineBounds(int I, int& Start, int& Length) const;
-  std::u16string RawLine(int I) const;
+  void LineBounds(int I, int& Start, int& Length) const { model_.LineBounds(I, Start, Length); }
+  std::u16string RawLine(int I) const { return model_.RawLine(I); }
   // The line without its break.
-  std::u16string Line(int I) const;
-  int CaretToIndex(TkxCaretPos Caret) const;
-  TkxCaretPos IndexToCaret(int Index) const;
+  std::u16string Line(int I) const { return model_.Line(I); }
+  int CaretToIndex(TkxCaretPos Caret) const { return model_.CaretToIndex(Caret); }
+  TkxCaretPos IndexToCaret(int Index) const { return model_.IndexToCaret(Index); }
   TkxRect TextRect();
   float LineHeight();
   float VisibleLines();
   float TopLine();
   float HorizontalOffset();
-  float CharWidth(char16_t C);
+  float CharWidth(char16_t C) { return model_.CharWidth(C); }
   float LineWidth(int I);
   int WidestLine();
-  int LongestLine() const { return longestLine_; }
+  int LongestLine() const { return model_.LongestLine(); }
   bool WrapActive() const;
   TkxPoint CaretToPoint(TkxCaretPos Caret);
   TkxCaretPos PointToCaret(TkxPoint P);
-  // The whole table again from the text.
+  // The whole table again from the text, cut for the text area as it is now.
   void RebuildLines();
 
   // ---- caret and selection
@@ -199,29 +170,30 @@ class TkxMemo : public TkxTextControl {
 
 private:
   friend class TkxMemoLines;
-  // What an edit remembers of the lines it touches before the text changes.
-  struct TEditSpan {
-    int FirstLine;
-    int ParagraphLine;
-    int ParagraphEnd;
+  // The caret, the anchor and the end of the selection as text indexes, which survive a new cut.
+  struct TPlaces {
+    int Caret;
+    int Anchor;
+    int End;
   };
 
   TkxVisualObject* ContentPart();
   TkxScrollBar* ScrollBarPart(const char* Name, TkxOrientation Orientation);
-  TkxScrollBar* VisibleScrollBar(const char* Name, TkxOrientation Orientation);
+  TkxScrollBar* VisibleScrollBar(const char* Name);
   TkxCanvas* MeasureCanvas();
-  void PrefillWidths(TkxCanvas* Canvas);
   float TextWidth(const std::u16string& S);
-  float CachedLineWidth(int I);
-  // Wraps Text from 0-based From to To into 1-based starts after From; returns the widest hard
-  // line's width (-1 when it ends no hard line) and its line offset from the stretch's first line.
-  float WrapStretch(int From, int To, TLinesBegs& Starts, int& Widest);
-  TEditSpan SpanOf(int FirstLine, int LastIndex) const;
-  void Reline(const TEditSpan& Span, int Delta);
-  void ScanLongestLine();
-  bool StoreText(const std::u16string& Value, bool Reline);
-  // A new text as a whole: the table again, no undo records, no selection.
-  void NewTextStored(bool Changed);
+  TkxLineLayout CurrentLayout();
+  TPlaces Places() const;
+  void SetPlaces(const TPlaces& Places);
+  // Cuts the text again when the text area's width or wrapping changed; answers whether it did.
+  bool SyncLayout();
+  bool TextWritable() const;
+  // Replaces Count characters at Index by S in place and gives back what it removed, unless
+  // AcceptText refuses the result (then nothing changed).
+  std::optional<std::u16string> EditText(int Index, int Count, std::u16string_view S);
+  // After an edit: repaint, the scroll bars, and the caret shown (scrolled into view or not).
+  void TextEdited(bool ScrollToCaret);
+  int AdvanceIndex(int From, int N) const;
   std::u16string ConvertCase(const std::u16string& Value) const;
   void LayoutScrollBars();
   void UpdateScrollBars();
@@ -230,11 +202,8 @@ private:
   void UpdateCaret(bool Scroll);
   void PaintContent(TkxCanvas* Canvas);
   TkxPoint ToTextArea(float X, float Y);
-  void PushUndo(bool Deletion, std::int32_t Position, const std::u16string& Text, std::int32_t Length, bool Paired);
   void LineUpDown(int Direction);
-  bool ParagraphEndsAtBreak(int Line) const;
 
-  bool relining_ = true;
   bool mouseSelecting_ = false;
   TkxPoint lastMouse_{};
   TkxCaretPos caret_;
@@ -251,17 +220,11 @@ private:
   TScrollStyle scrollBars_ = TScrollStyle::ssNone;
   std::unique_ptr<TkxMemoLines> lines_;
   bool wordWrap_ = false;
-  TLinesBegs lineBegs_;
+  TkxMemoText model_;
   TkxCaretPos anchor_;
   TkxCaretPos selEnd_;
   bool selActive_ = false;
-  int savedCaret_ = -1;
-  int savedAnchor_ = -1;
-  int savedEnd_ = -1;
-  std::array<float, 65536> widths_{};
   bool caretShown_ = false;
-  int longestLine_ = 0;
-  float longestWidth_ = 0;
 };
 
 class TkxHudMemo : public TkxMemo {

@@ -93,14 +93,14 @@ void TkxTextControl::FontFillChanged() {
   if (TkxText* t = TextPart()) t->SetFill(fontFill_.get());
 }
 
-TValue TkxTextControl::GetData() { return TValue(text_); }
+TValue TkxTextControl::GetData() { return TValue(Text()); }
 
 void TkxTextControl::SetData(const TValue& Value) { SetText(Value.AsWString()); }
 
 void TkxTextControl::BindStyleParts() {
   inherited::BindStyleParts();
   if (auto* fg = dynamic_cast<TkxBrushObject*>(FindStylePart("foreground"))) fontFill_->Assign(fg->Brush());
-  SetText(text_);
+  SetText(Text());
   SetTextAlign(textAlign_);
   SetVertTextAlign(vertTextAlign_);
   FontChanged();

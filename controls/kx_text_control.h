@@ -26,7 +26,8 @@ class TkxTextControl : public TkxControl {
   void SetVertTextAlign(TkxTextAlign Value);
   TkxBrush* FontFill() const { return fontFill_.get(); }
   void SetFontFill(const TkxBrush* Value) { fontFill_->Assign(Value); }
-  const std::u16string& Text() const { return text_; }
+  // Virtual for the memo, whose text lives in its own model.
+  virtual const std::u16string& Text() const { return text_; }
   virtual void SetText(const std::u16string& Value);
   virtual void FontChanged();
 

@@ -4,7 +4,9 @@
 // character 10 wide except 'M' (60) and 'i' (5), every line 20 high.
 #include <gtest/gtest.h>
 
-#include <random>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "kx_clipboard.h"
@@ -77,69 +79,22 @@ protected:
   int changes = 0;
 };
 
-// ---- the line table
+// ---- the line table (the model's own cut is tested in memo_text_test.cpp)
 
-struct LineCase {
-  const char* name;
-  std::u16string text;
-  float width;
-  bool wrap;
-  TAlignment align;
-  TLinesBegs starts;
-  std::vector<std::u16string> lines;
-};
-
-class MemoLineTable : public MemoTest, public ::testing::WithParamInterface<LineCase> {};
-
-TEST_P(MemoLineTable, Starts) {
-  const LineCase& c = GetParam();
-  auto* memo = MakeMemo(c.width, 100);
-  memo->SetWordWrap(c.wrap);
-  memo->SetTextAlignment(c.align);
-  memo->SetText(c.text);
-  EXPECT_EQ(memo->LinesBegs(), c.starts);
-  ASSERT_EQ(memo->Lines()->Count(), int(c.lines.size()));
-  for (int i = 0; i < int(c.lines.size()); ++i) EXPECT_EQ(memo->Lines()->GetString(i), c.lines[std::size_t(i)]);
+TEST_F(MemoTest, AlignedTextAlwaysWraps) {
+  auto* memo = MakeMemo(50, 100, u"aaaaaa");
+  EXPECT_EQ(memo->LinesBegs(), (TLinesBegs{1}));
+  memo->SetTextAlignment(TAlignment::taCenter);
+  EXPECT_EQ(memo->LinesBegs(), (TLinesBegs{1, 5})) << "centred without WordWrap";
+  memo->SetTextAlignment(TAlignment::taLeftJustify);
+  EXPECT_EQ(memo->LinesBegs(), (TLinesBegs{1}));
 }
 
-constexpr TAlignment kLeft = TAlignment::taLeftJustify;
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, MemoLineTable,
-    ::testing::Values(LineCase{"crlf", u"ab\r\ncd", 100, false, kLeft, {1, 5}, {u"ab", u"cd"}},
-                      LineCase{"lone_cr", u"ab\rcd", 100, false, kLeft, {1, 4}, {u"ab", u"cd"}},
-                      LineCase{"lone_lf_is_a_character", u"ab\ncd", 100, false, kLeft, {1}, {u"ab\ncd"}},
-                      LineCase{"trailing_break", u"ab\r\n", 100, false, kLeft, {1, 5}, {u"ab", u""}},
-                      LineCase{"empty_lines", u"\r\r\n\r", 100, false, kLeft, {1, 2, 4, 5}, {u"", u"", u"", u""}},
-                      LineCase{"empty", u"", 100, false, kLeft, {}, {}},
-                      LineCase{"wrap_after_four", u"aaaaaaaaa", 50, true, kLeft, {1, 5, 9}, {u"aaaa", u"aaaa", u"a"}},
-                      LineCase{"wide_character_alone", u"aMa", 50, true, kLeft, {1, 2, 3}, {u"a", u"M", u"a"}},
-                      LineCase{"wrap_restarts_after_break", u"aaa\r\naaaaa", 50, true, kLeft, {1, 6, 10},
-                               {u"aaa", u"aaaa", u"a"}},
-                      LineCase{"no_wrap_without_word_wrap", u"aaaaaaaaa", 50, false, kLeft, {1}, {u"aaaaaaaaa"}},
-                      LineCase{"centred_text_always_wraps", u"aaaaaa", 50, false, TAlignment::taCenter, {1, 5},
-                               {u"aaaa", u"aa"}}),
-    [](const auto& Info) { return std::string(Info.param.name); });
-
-TEST_F(MemoTest, PositionsMapBetweenIndexesAndCarets) {
+TEST_F(MemoTest, AdvanceStepsOverBreaks) {
   auto* memo = MakeMemo(100, 100, u"ab\r\ncd");
-  EXPECT_EQ(memo->RawLine(0), u"ab\r\n");
-  EXPECT_EQ(memo->CaretToIndex({1, 0}), 4);
-  EXPECT_EQ(memo->CaretToIndex({5, 3}), 6) << "a caret below the last line maps into the last line";
-  EXPECT_EQ(memo->CaretToIndex({0, 9}), 4) << "a position past the line's end stops after its break";
-  EXPECT_EQ(memo->IndexToCaret(4), (TkxCaretPos{1, 0}));
-  EXPECT_EQ(memo->IndexToCaret(6), (TkxCaretPos{1, 2}));
   EXPECT_EQ(memo->Advance({0, 2}, 1), (TkxCaretPos{1, 0})) << "CR LF is stepped over as one";
   EXPECT_EQ(memo->Advance({1, 0}, -1), (TkxCaretPos{0, 2}));
   EXPECT_EQ(memo->Advance({0, 0}, 20), (TkxCaretPos{1, 2}));
-  int start = -1, length = -1;
-  memo->LineBounds(7, start, length);
-  EXPECT_EQ(start, 0);
-  EXPECT_EQ(length, 0);
-
-  memo->SetText(u"");
-  EXPECT_EQ(memo->IndexToCaret(0), (TkxCaretPos{0, 0}));
-  EXPECT_EQ(memo->CaretToIndex({3, 3}), 0);
 }
 
 TEST_F(MemoTest, HardLinesWithoutACanvas) {
@@ -156,35 +111,6 @@ TEST_F(MemoTest, HardLinesWithoutACanvas) {
   EXPECT_EQ(memo->LinesBegs(), (TLinesBegs{1, 7}));
 }
 
-// Random insertions and deletions; after each the incrementally updated table equals the one
-// a full rebuild makes, and so does the longest line's width.
-TEST_F(MemoTest, IncrementalLinesEqualAFullRebuild) {
-  const std::u16string alphabet = u"aaaa  iiMM\r\r\n\n";
-  for (const bool wrap : {false, true}) {
-    std::mt19937 random(wrap ? 7 : 11);
-    auto* memo = MakeMemo(95, 100, u"start\r\nof the text");
-    memo->SetWordWrap(wrap);
-    for (int step = 0; step < 600; ++step) {
-      const int length = int(memo->Text().size());
-      const int at = length == 0 ? 0 : int(random() % unsigned(length + 1));
-      const TkxCaretPos pos = memo->IndexToCaret(at);
-      if (random() % 3 != 0 || length == 0) {
-        std::u16string s;
-        for (unsigned n = 1 + random() % 6; n > 0; --n) s += alphabet[random() % alphabet.size()];
-        memo->InsertText(pos, s, {});
-      } else {
-        memo->DeleteText(pos, 1 + int(random() % 5), {});
-      }
-      const TLinesBegs incremental = memo->LinesBegs();
-      const float longest = memo->LineWidth(memo->LongestLine());
-      memo->RebuildLines();
-      ASSERT_EQ(incremental, memo->LinesBegs()) << "wrap " << wrap << ", step " << step;
-      ASSERT_EQ(longest, memo->LineWidth(memo->LongestLine())) << "wrap " << wrap << ", step " << step;
-    }
-    memo->Free();
-  }
-}
-
 TEST_F(MemoTest, WrappedLinesFollowTheWidth) {
   auto* memo = Place<TkxMemo>(0, 0, 50, 100);
   Part<TkxContent>(memo, "content")->SetAlign(TkxAlign::kaClient);
@@ -197,6 +123,124 @@ TEST_F(MemoTest, WrappedLinesFollowTheWidth) {
   memo->SetWidth(30);
   EXPECT_EQ(memo->LineCount(), 4) << "an arrangement re-wraps";
   EXPECT_EQ(memo->CaretToIndex(memo->Caret()), index) << "the caret keeps its place in the text";
+}
+
+// A long line pasted into a wrapping memo brings the vertical bar, which narrows the text area:
+// what is typed at the end still lands at the end, and the caret after it.
+TEST_F(MemoTest, TypingLandsAtTheCaretWhenTheBarNarrowsTheText) {
+  kx_test::DisplayLock clipboard("clipboard");
+  for (const int length : {10, 1000, 3000, 6000, 20000}) {
+    auto* memo = MakeScrolledMemo(200, 200);
+    memo->SetWordWrap(true);
+    scene->SetFocused(memo);
+    const std::u16string line(std::size_t(length), u'x');
+    SetClipboardText(line);
+    Press(memo, 'V', 22, kCtrl);
+    Press(memo, VK_END, 0, kCtrl);
+    Type(memo, u"abcd");
+    EXPECT_EQ(memo->Text(), line + u"abcd") << length;
+    EXPECT_EQ(memo->CaretToIndex(memo->Caret()), length + 4) << length;
+    memo->Free();
+  }
+}
+
+// The memo's table against a cut of its whole text from scratch, at the width the text area has
+// now: edits must leave the one the other would make.
+void ExpectCutForTheTextArea(TkxMemo* Memo, const std::string& Where) {
+  const TkxRect area = Memo->TextRect();
+  ASSERT_EQ(Memo->TextModel().Layout().Width, Memo->WrapActive() ? area.Right - area.Left : 0) << Where;
+  TkxMemoText fresh([](char16_t C) { return std::optional<float>(FakeWidth(C)); });
+  fresh.SetText(Memo->Text(), Memo->TextModel().Layout());
+  ASSERT_EQ(Memo->LinesBegs(), fresh.Starts()) << Where;
+  ASSERT_EQ(Memo->LongestLine(), fresh.LongestLine()) << Where;
+}
+
+// Keys, mouse and clipboard in a wrapping memo whose vertical bar comes and goes: 19 characters
+// a line without the bar, 17 with it, ten lines in view.
+TEST_F(MemoTest, EditsKeepTheCutWhileTheBarComesAndGoes) {
+  kx_test::DisplayLock clipboard("clipboard");
+  auto* memo = MakeScrolledMemo(200, 200);
+  memo->SetWordWrap(true);
+  scene->SetFocused(memo);
+  const std::u16string a(1, u'a'), crlf = u"\r\n";
+  auto times = [](int N, const std::u16string& S) {
+    std::u16string r;
+    for (int i = 0; i < N; ++i) r += S;
+    return r;
+  };
+  auto press = [memo](int N, std::uint16_t Key, char16_t Ch = 0, TShiftState Shift = {}) {
+    for (int i = 0; i < N; ++i) Press(memo, Key, Ch, Shift);
+  };
+  const std::u16string broken = times(10, a) + times(3, crlf) + u"xyz" + times(142, a);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::u16string text;
+    bool bar;
+  } steps[] = {
+      {"nine_lines", [&] { Type(memo, times(170, a)); }, times(170, a), false},
+      {"the_tenth_line_brings_the_bar", [&] { Type(memo, times(20, u"b")); }, times(170, a) + times(20, u"b"), true},
+      {"backspaces_take_it_away", [&] { press(38, VK_BACK); }, times(152, a), false},
+      {"breaks_in_the_middle", [&] {
+         press(1, VK_HOME, 0, kCtrl);
+         press(10, VK_RIGHT);
+         press(3, VK_RETURN);
+       }, times(10, a) + times(3, crlf) + times(142, a), true},
+      {"typed_at_the_caret", [&] { Type(memo, u"xyz"); }, broken, true},
+      {"cut_everything", [&] {
+         memo->SelectAll();
+         press(1, 'X', 24, kCtrl);
+       }, u"", false},
+      {"paste_it_back", [&] { press(1, 'V', 22, kCtrl); }, broken, true},
+      {"undo_the_paste", [&] { memo->Undo(); }, u"", false},
+      {"undo_the_cut", [&] { memo->Undo(); }, broken, true},
+      {"click_and_type", [&] {
+         press(1, VK_HOME, 0, kCtrl);
+         scene->Click(52, 5);
+         Type(memo, u"Q");
+       }, times(5, a) + u"Q" + broken.substr(5), true},
+      {"delete_after_the_caret", [&] { press(3, VK_DELETE); }, times(5, a) + u"Q" + broken.substr(8), true},
+      {"shift_delete_cuts_a_selection", [&] {
+         press(1, VK_END, 0, kCtrl);
+         press(150, VK_LEFT, 0, kShift);
+         press(1, VK_DELETE, 0, kShift);
+       }, times(5, a) + u"Q", false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(memo->Text(), step.text) << step.name;
+    EXPECT_EQ(vbar->Visible(), step.bar) << step.name;
+    ExpectCutForTheTextArea(memo, step.name);
+  }
+}
+
+// Edits through the control in a text of a million characters, wrapped and not: each leaves
+// the table a cut from scratch makes.
+TEST_F(MemoTest, EditsInAMillionCharactersKeepTheCut) {
+  kx_test::DisplayLock clipboard("clipboard");
+  std::u16string text;
+  for (int i = 0; text.size() < 1000000; ++i) text += u"line " + Utf8ToUtf16(std::to_string(i)) + u" of the text\r\n";
+  for (const bool wrap : {true, false}) {
+    auto* memo = MakeScrolledMemo(150, 200);
+    memo->SetWordWrap(wrap);
+    memo->SetText(text);
+    scene->SetFocused(memo);
+    const int middle = memo->LineCount() / 2;
+    const std::function<void()> steps[] = {
+        [&] { Press(memo, VK_END, 0, kCtrl); Type(memo, u"the end, and a long line after it"); },
+        [&] { Press(memo, VK_BACK); Press(memo, VK_BACK); },
+        [&] { memo->SetCaret({middle, 3}); Type(memo, u"in the middle"); Press(memo, VK_RETURN); },
+        [&] { for (int i = 0; i < 40; ++i) Press(memo, VK_RIGHT, 0, kShift); Press(memo, 'X', 24, kCtrl); },
+        [&] { memo->SetCaret({2, 0}); Press(memo, 'V', 22, kCtrl); },
+        [&] { memo->Undo(); memo->Undo(); },
+        [&] { Press(memo, VK_DELETE); Press(memo, VK_DELETE); },
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      steps[i]();
+      ExpectCutForTheTextArea(memo, (wrap ? "wrapped, step " : "unwrapped, step ") + std::to_string(i));
+    }
+    memo->Free();
+  }
 }
 
 // ---- points
