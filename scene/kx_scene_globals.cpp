@@ -5,7 +5,6 @@
 
 #include "kx_class_registry.h"
 #include "kx_streaming.h"
-#include "kx_visualobject.h"
 
 namespace kx {
 
@@ -21,7 +20,6 @@ std::vector<TClassCategoryEntry>& StartupCategories() {
 void KeepStartupCategories() { StartupCategories() = ClassCategories(); }
 
 void ResetSceneGlobals() {
-  ResetAlignedChildrenSeen();
   ObjectClipboardText().clear();
   ClearClassCategories();
   // Each registration enters its class at the front: the kept list is entered last entry first.

@@ -19,8 +19,9 @@ namespace kx {
 
 namespace {
 
-// Becomes true at the first arrangement that meets an aligned child; until then arranging has
-// nothing to do and stops early.
+// Becomes true at the first arrangement that meets an aligned child; until then an arrangement
+// has no child to place and skips the passes. It only saves that work: an arrangement leaves the
+// same state whether it is set or not.
 bool gAlignedChildrenSeen = false;
 
 TkxMatrix TranslationMatrix(float X, float Y) {
@@ -37,8 +38,6 @@ TkxMatrix Multiply(const TkxMatrix& A, const TkxMatrix& B) {
 }
 
 }  // namespace
-
-void ResetAlignedChildrenSeen() { gAlignedChildrenSeen = false; }
 
 KX_IMPLEMENT_CLASS(TkxVisualObject) {
   b.Property("Position", &TkxVisualObject::Position, &TkxVisualObject::SetPosition);
@@ -441,12 +440,19 @@ void TkxVisualObject::ArrangeChildren() {
   }
   if (ChildCount() == 0) return;
   const TkxFlagGuard guard(arranging_, true);
-  if (!gAlignedChildrenSeen) {
+  if (!gAlignedChildrenSeen)
     for (int i = 0; i < ChildCount() && !gAlignedChildrenSeen; ++i)
       if (TkxVisualObject* c = ChildAt(i)->AsVisual(); c && c->align_ != TkxAlign::kaNone)
         gAlignedChildrenSeen = true;
-    if (!gAlignedChildrenSeen) return;
-  }
+  if (gAlignedChildrenSeen) PlaceAlignedChildren();
+  // The size is recorded in any case: the anchors and kaScale measure the next growth from it.
+  if (width_ != lastWidth_ || height_ != lastHeight_) effectCacheStale_ = true;
+  lastWidth_ = width_;
+  lastHeight_ = height_;
+  RequestRepaint();
+}
+
+void TkxVisualObject::PlaceAlignedChildren() {
   TkxRect r = margins_.MarginRect(RectOf(0, 0, width_, height_));
   const bool design = IsDesignMode();
   std::vector<TkxVisualObject*> pass;
@@ -463,10 +469,6 @@ void TkxVisualObject::ArrangeChildren() {
     }
     for (TkxVisualObject* c : pass) PlaceChild(c, a, r);
   }
-  if (width_ != lastWidth_ || height_ != lastHeight_) effectCacheStale_ = true;
-  lastWidth_ = width_;
-  lastHeight_ = height_;
-  RequestRepaint();
 }
 
 void TkxVisualObject::PlaceChild(TkxVisualObject* C, TkxAlign A, TkxRect& R) {

@@ -251,6 +251,8 @@ private:
   struct TkxSlot {
     float X, Y, W, H;
   };
+  // The passes of the arrangement, one per alignment, each placing its children in order.
+  void PlaceAlignedChildren();
   void PlaceChild(TkxVisualObject* C, TkxAlign A, TkxRect& R);
   static TkxSlot TakeSlot(const TkxVisualObject& C, TkxAlign A, const TkxRect& Pad, TkxRect& R);
   void SettleInSlot(const TkxSlot& S, const TkxRect& Pad);
@@ -319,8 +321,5 @@ private:
   TkxBounds margins_;
   TkxBounds padding_;
 };
-
-// Forgets that some object has aligned children, so the next arrangement scans again.
-void ResetAlignedChildrenSeen();
 
 }  // namespace kx

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -150,15 +152,45 @@ TEST_F(ArrangeTest, DegenerateParentsDoNotArrange) {
   }
 }
 
-TEST_F(ArrangeTest, NothingIsArrangedUntilSomeChildIsAligned) {
-  TkxVisualObject* p = MakeRoot(100, 100);
-  Make(p);
-  p->SetWidth(120);
-  EXPECT_EQ(p->LastWidth(), 100) << "no aligned child seen yet: the arrangement stops early";
-  TkxVisualObject* c = Make(p);
-  c->SetAlign(A::kaClient);
-  EXPECT_EQ(p->LastWidth(), 120);
-  EXPECT_EQ(c->Width(), 120);
+// A root 100 wide with a 10-px child grows to 200, then the child is set to kaScale: the growth
+// was measured before the child was scaled, so the child keeps its width.
+float WidthScaledAfterGrowth(TkxTestScene* Scene) {
+  TkxVisualObject* root = Create<TkxVisualObject>(Scene);
+  root->SetSizeSilent(100, 100);
+  Scene->AddObject(root);
+  TkxVisualObject* child = Create<TkxVisualObject>(Scene);
+  child->SetParent(root);
+  child->SetBounds(0, 0, 10, 10);
+  root->SetWidth(200);
+  child->SetAlign(A::kaScale);
+  const float width = child->Width();
+  root->Free();
+  return width;
+}
+
+TEST_F(ArrangeTest, AnArrangementDoesNotDependOnWhatThisProcessArrangedBefore) {
+  // A process of its own, in which nothing was arranged before: the test program run again.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::fprintf(stderr, "scaled to %g px\n", WidthScaledAfterGrowth(scene));
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "scaled to 10 px");
+
+  // This process, once another scene arranged an aligned child.
+  {
+    TkxTestScene* other = Create<TkxTestScene>(nullptr);
+    TkxVisualObject* root = Create<TkxVisualObject>(other);
+    root->SetSizeSilent(100, 100);
+    other->AddObject(root);
+    TkxVisualObject* client = Create<TkxVisualObject>(other);
+    client->SetParent(root);
+    client->SetAlign(A::kaClient);
+    EXPECT_EQ(client->Width(), 100);
+    other->Free();
+  }
+  EXPECT_EQ(WidthScaledAfterGrowth(scene), 10);
 }
 
 TEST_F(ArrangeTest, AnInvisibleAlignedChildKeepsItsSpaceUntilTheNextArrangement) {
