@@ -18,7 +18,7 @@ KX_IMPLEMENT_CLASS(TkxAngleButton) {
   b.Property("OnChange", &TkxAngleButton::OnChange);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudAngleButton) {}
+KX_IMPLEMENT_CLASS(TkxHudAngleButton) { b.Hud(); }
 
 void TkxAngleButton::Initialize() {
   inherited::Initialize();

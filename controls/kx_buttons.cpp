@@ -45,10 +45,10 @@ KX_IMPLEMENT_CLASS(TkxCheckBox) {
 KX_IMPLEMENT_CLASS(TkxPanel) {}
 KX_IMPLEMENT_CLASS(TkxToolBar) {}
 KX_IMPLEMENT_CLASS(TkxExpanderButton) {}
-KX_IMPLEMENT_CLASS(TkxHudButton) {}
-KX_IMPLEMENT_CLASS(TkxHudSpeedButton) {}
-KX_IMPLEMENT_CLASS(TkxHudCheckBox) {}
-KX_IMPLEMENT_CLASS(TkxHudPanel) {}
+KX_IMPLEMENT_CLASS(TkxHudButton) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudSpeedButton) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudCheckBox) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudPanel) { b.Hud(); }
 
 namespace {
 

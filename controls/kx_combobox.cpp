@@ -41,11 +41,11 @@ KX_IMPLEMENT_CLASS(TkxStringComboBox) {
   b.Property("ItemIndex", &TkxStringComboBox::ItemIndex, &TkxStringComboBox::SetItemIndex);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudListBox) {}
-KX_IMPLEMENT_CLASS(TkxHudHorzListBox) {}
-KX_IMPLEMENT_CLASS(TkxHudStringListBox) {}
-KX_IMPLEMENT_CLASS(TkxHudComboBox) {}
-KX_IMPLEMENT_CLASS(TkxHudStringComboBox) {}
+KX_IMPLEMENT_CLASS(TkxHudListBox) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudHorzListBox) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudStringListBox) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudComboBox) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudStringComboBox) { b.Hud(); }
 
 namespace {
 

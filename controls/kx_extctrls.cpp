@@ -30,7 +30,7 @@ KX_IMPLEMENT_CLASS(TkxImageListBox) {
   b.Property("ItemHeight", &TkxImageListBox::ItemHeight, &TkxImageListBox::SetItemHeight);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudImageListBox) {}
+KX_IMPLEMENT_CLASS(TkxHudImageListBox) { b.Hud(); }
 
 KX_IMPLEMENT_CLASS(TkxHorzImageListBox) {
   b.Property("ShowFileName", &TkxHorzImageListBox::ShowFileName, &TkxHorzImageListBox::SetShowFileName)
@@ -38,7 +38,7 @@ KX_IMPLEMENT_CLASS(TkxHorzImageListBox) {
   b.Property("ItemWidth", &TkxHorzImageListBox::ItemWidth, &TkxHorzImageListBox::SetItemWidth);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudHorzImageListBox) {}
+KX_IMPLEMENT_CLASS(TkxHudHorzImageListBox) { b.Hud(); }
 
 KX_IMPLEMENT_CLASS(TkxDropTarget) {
   b.Property("Filter", &TkxDropTarget::Filter, &TkxDropTarget::SetFilter).Default(std::string());
@@ -108,7 +108,7 @@ void TkxImageListBoxItem::BindStyleParts() {
 void TkxImageListBox::Initialize() {
   inherited::Initialize();
   SetItemHeight(std::trunc(Width()));
-  SetResource(InheritsFrom(TkxHudImageListBox::StaticClassInfo()) ? "HudListBoxStyle" : "listboxstyle");
+  SetResource(ClassInfo().IsHud() ? "HudListBoxStyle" : "listboxstyle");
 }
 
 void TkxImageListBox::Clear() {
@@ -119,7 +119,7 @@ void TkxImageListBox::Clear() {
 void TkxHorzImageListBox::Initialize() {
   inherited::Initialize();
   SetItemWidth(std::trunc(Height() + 10));
-  SetResource(InheritsFrom(TkxHudHorzImageListBox::StaticClassInfo()) ? "HudListBoxStyle" : "ListBoxStyle");
+  SetResource(ClassInfo().IsHud() ? "HudListBoxStyle" : "ListBoxStyle");
 }
 
 void TkxHorzImageListBox::Clear() {

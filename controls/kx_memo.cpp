@@ -44,7 +44,7 @@ KX_IMPLEMENT_CLASS(TkxMemo) {
   b.Property("Cursor", &TkxMemo::Cursor, &TkxMemo::SetCursor).Default(TCursor{-4});
 }
 
-KX_IMPLEMENT_CLASS(TkxHudMemo) {}
+KX_IMPLEMENT_CLASS(TkxHudMemo) { b.Hud(); }
 
 namespace {
 

@@ -24,7 +24,7 @@ KX_IMPLEMENT_CLASS(TkxNumberBox) {
   b.Property("VertIncrement", &TkxNumberBox::VertIncrement, &TkxNumberBox::SetVertIncrement);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudNumberBox) {}
+KX_IMPLEMENT_CLASS(TkxHudNumberBox) { b.Hud(); }
 
 void TkxNumberBox::Initialize() {
   inherited::Initialize();

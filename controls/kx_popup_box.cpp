@@ -14,7 +14,7 @@ KX_IMPLEMENT_CLASS(TkxPopupBox) {
   b.Property("OnChange", &TkxPopupBox::OnChange, &TkxPopupBox::OnChange);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudPopupBox) {}
+KX_IMPLEMENT_CLASS(TkxHudPopupBox) { b.Hud(); }
 
 TkxPopupBox::TkxPopupBox() : items_(std::make_unique<TkxWideStringList>()), menu_(CreateUnique<TPopupMenu>()) {
   items_->OnChange = [this](TObject*) { ItemsChanged(); };

@@ -20,7 +20,7 @@ KX_IMPLEMENT_CLASS(TkxRadioButton) {
   b.Property("OnChange", &TkxRadioButton::OnChange);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudRadioButton) {}
+KX_IMPLEMENT_CLASS(TkxHudRadioButton) { b.Hud(); }
 
 void TkxRadioButton::Initialize() {
   inherited::Initialize();

@@ -25,8 +25,8 @@ KX_IMPLEMENT_CLASS(TkxTabControl) {
   b.Property("OnChange", &TkxTabControl::OnChange);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudTabItem) {}
-KX_IMPLEMENT_CLASS(TkxHudTabControl) {}
+KX_IMPLEMENT_CLASS(TkxHudTabItem) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudTabControl) { b.Hud(); }
 
 namespace {
 

@@ -19,7 +19,7 @@ KX_IMPLEMENT_CLASS(TkxLabel) {
   b.Property("WordWrap", &TkxLabel::WordWrap, &TkxLabel::SetWordWrap).Default(true);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudLabel) {}
+KX_IMPLEMENT_CLASS(TkxHudLabel) { b.Hud(); }
 
 KX_IMPLEMENT_CLASS(TkxValueLabel) {
   b.Property("WordWrap", &TkxValueLabel::WordWrap, &TkxValueLabel::SetWordWrap).Default(false);
@@ -31,7 +31,7 @@ KX_IMPLEMENT_CLASS(TkxGroupBox) {
   b.Property("Text", &TkxGroupBox::Text, &TkxGroupBox::SetText);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudGroupBox) {}
+KX_IMPLEMENT_CLASS(TkxHudGroupBox) { b.Hud(); }
 
 void TkxValueLabel::Initialize() {
   inherited::Initialize();

@@ -26,7 +26,7 @@ KX_IMPLEMENT_CLASS(TkxTextBox) {
   b.Property("OnTyping", &TkxTextBox::OnTyping);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudTextBox) {}
+KX_IMPLEMENT_CLASS(TkxHudTextBox) { b.Hud(); }
 
 void TkxTextBox::Initialize() {
   inherited::Initialize();

@@ -47,9 +47,9 @@ KX_IMPLEMENT_CLASS(TkxScrollBar) {
   b.Property("OnChange", &TkxScrollBar::OnChange);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudTrack) {}
-KX_IMPLEMENT_CLASS(TkxHudTrackBar) {}
-KX_IMPLEMENT_CLASS(TkxHudScrollBar) {}
+KX_IMPLEMENT_CLASS(TkxHudTrack) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudTrackBar) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudScrollBar) { b.Hud(); }
 
 namespace {
 

@@ -18,6 +18,7 @@ KX_IMPLEMENT_CLASS(TkxWindow) {
 }
 
 KX_IMPLEMENT_CLASS(TkxHudWindow) {
+  b.Hud();
   b.Property("DisableShadowOnOSX", &TkxHudWindow::DisableShadowOnOSX, &TkxHudWindow::SetDisableShadowOnOSX)
       .Default(true);
   b.Property("Fill", &TkxHudWindow::Fill, &TkxHudWindow::SetFill);

@@ -21,9 +21,9 @@ KX_IMPLEMENT_CLASS(TkxStatusBar) {
   b.Property("ShowSizeGrip", &TkxStatusBar::ShowSizeGrip, &TkxStatusBar::SetShowSizeGrip).Default(true);
 }
 
-KX_IMPLEMENT_CLASS(TkxHudCloseButton) {}
-KX_IMPLEMENT_CLASS(TkxHudSizeGrip) {}
-KX_IMPLEMENT_CLASS(TkxHudStatusBar) {}
+KX_IMPLEMENT_CLASS(TkxHudCloseButton) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudSizeGrip) { b.Hud(); }
+KX_IMPLEMENT_CLASS(TkxHudStatusBar) { b.Hud(); }
 
 // ---- TkxCloseButton
 

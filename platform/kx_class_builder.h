@@ -9,6 +9,7 @@
 //     b.Property("OnClick", &TkxThing::OnClick);                      // an event field
 //     b.Method("ButtonClick", &TkxThing::ButtonClick);                // a handler found by name
 //     b.Field("Button1", &TkxThing::Button1);                         // set by component name
+//     b.Hud();                                                        // the class is a HUD twin
 //   }
 //
 // A getter is a data member or a const member function; a setter a data member or a member
@@ -191,6 +192,9 @@ public:
     };
     ci_.AddMethod(std::move(m));
   }
+
+  // Marks the class (and the classes below it) HUD: the translucent twin of its plain parent.
+  void Hud() { ci_.MarkHud(); }
 
   template <typename C, typename X> void Field(std::string Name, X* C::*F) {
     static_assert(std::is_base_of_v<TComponent, X>, "a published field holds a component");

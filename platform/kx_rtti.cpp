@@ -331,6 +331,7 @@ TClassInfo::TClassInfo(std::string Name, const TClassInfo* Parent, TComponentFac
     props_ = parent_->props_;
     methods_ = parent_->methods_;
     fields_ = parent_->fields_;
+    hud_ = parent_->hud_;
   }
   if (Describe) Describe(*this);
 }

@@ -146,6 +146,8 @@ public:
   const TClassInfo* Parent() const { return parent_; }
   bool InheritsFrom(const TClassInfo& Other) const;
   bool IsComponentClass() const;
+  // A HUD class: the translucent twin of a plain control class (`b.Hud()`), or a class below one.
+  bool IsHud() const { return hud_; }
 
   // Creates an instance: a component owned by Owner (initialised), or a persistent. Null when
   // the class is abstract or of the other sort.
@@ -166,10 +168,12 @@ public:
   TPropInfo& AddProperty(std::unique_ptr<TPropInfo> Prop);
   void AddMethod(std::unique_ptr<TMethodInfo> Method);
   void AddField(std::unique_ptr<TFieldInfo> Field);
+  void MarkHud() { hud_ = true; }
 
 private:
   std::string name_;
   const TClassInfo* parent_;
+  bool hud_ = false;
   TComponentFactory componentFactory_;
   TPersistentFactory persistentFactory_;
   std::vector<std::unique_ptr<TPropInfo>> ownProps_;

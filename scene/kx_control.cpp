@@ -25,11 +25,6 @@ TkxControl::TkxControl() = default;
 
 TkxControl::~TkxControl() = default;
 
-std::string TkxControl::ClassStyleName() const {
-  const std::string& name = ClassName();
-  return (name.size() > 3 ? name.substr(3) : std::string()) + "style";
-}
-
 void TkxControl::SetResource(const std::string& Value) {
   resource_ = Value;
   stylePending_ = true;
@@ -54,7 +49,23 @@ TkxObject* FindBelow(TkxObject* Root, const std::string& Name) {
   return Root->FindStylePart(Name);
 }
 
+// The plain control class a HUD class is the twin of: its nearest ancestor that is not HUD.
+const TClassInfo* PlainTwin(const TClassInfo& Class) {
+  if (!Class.IsHud()) return nullptr;
+  const TClassInfo* c = Class.Parent();
+  while (c && c->IsHud()) c = c->Parent();
+  return c;
+}
+
+// A class's name without its three-letter prefix, then "style": TkxButton looks for Buttonstyle.
+std::string StyleNameOf(const TClassInfo& Class) {
+  const std::string& name = Class.Name();
+  return (name.size() > 3 ? name.substr(3) : std::string()) + "style";
+}
+
 }  // namespace
+
+std::string TkxControl::ClassStyleName() const { return StyleNameOf(ClassInfo()); }
 
 // The tree to clone, in the order of the sources: an explicit name first (visual trees only)
 // in the scene's resources, the loaded default style and the live objects; then, with the
@@ -82,9 +93,8 @@ TkxObject* TkxControl::FindStyleTree(bool& FromExplicitName) {
     if (TkxObject* found = FindBelow(root, classStyle)) return found;
   }
   // A HUD twin without an entry of its own takes the plain control's look rather than none.
-  const std::string& cls = ClassName();
-  if (cls.size() > 6 && cls.compare(3, 3, "Hud") == 0) {
-    const std::string plainStyle = classStyle.substr(3);
+  if (const TClassInfo* plain = PlainTwin(ClassInfo())) {
+    const std::string plainStyle = StyleNameOf(*plain);
     for (TkxObject* root : {sceneRoot, defaultRoot})
       if (TkxObject* found = FindBelow(root, plainStyle)) return found;
   }

@@ -139,7 +139,7 @@ TEST_F(DefaultStyleTest, EveryRegisteredControlFindsAStyle) {
     // The style is a copy of the default style's entry of that name, or for a HUD twin without
     // one, of the plain control's.
     const TkxObject* entry = FindStyleByName(DefaultStyleRoot(), wanted);
-    if (!entry && name.compare(0, 6, "TkxHud") == 0) entry = FindStyleByName(DefaultStyleRoot(), wanted.substr(3));
+    if (!entry && e.Class->IsHud()) entry = FindStyleByName(DefaultStyleRoot(), wanted.substr(3));
     EXPECT_NE(entry, nullptr) << name << ": the default style has no \"" << wanted << "\"";
     if (style && entry) {
       EXPECT_EQ(style->ClassName(), entry->ClassName()) << name;
@@ -149,6 +149,16 @@ TEST_F(DefaultStyleTest, EveryRegisteredControlFindsAStyle) {
     ++tried;
   }
   EXPECT_GT(tried, 40);
+}
+
+// The HUD classes say so in their class information, and the plain ones do not; the layer
+// window is a HUD window's subclass.
+TEST_F(DefaultStyleTest, HudClassesAreMarkedHud) {
+  for (const TClassCategoryEntry& e : ClassCategories()) {
+    const std::string name = e.Class->Name();
+    const bool hud = name.compare(0, 6, "TkxHud") == 0 || name == "TkxLayerWindow";
+    EXPECT_EQ(e.Class->IsHud(), hud) << name;
+  }
 }
 
 // The categories the controls register hold their classes, each once.
