@@ -168,24 +168,6 @@ BENCHMARK(BM_StepOn3000x2000Against800x600)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
-// A field of /proc/self/status in KiB.
-std::int64_t StatusKiB(const char* Field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(Field) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
-  return -1;
-}
-
-// Starts the peak over from the present resident size.
-bool ResetPeak() {
-  std::ofstream out("/proc/self/clear_refs");
-  out << "5";
-  out.flush();
-  return bool(out);
-}
-
 // The worst peak of Act above the resident size after Settle, over the rounds, against the raw
 // pixels of a W x H picture.
 template <typename S, typename A> void PeakAgainstRawPixels(benchmark::State& State, int W, int H, S Settle, A Act) {

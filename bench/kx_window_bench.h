@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "kx_application.h"
@@ -42,6 +43,24 @@ inline void RunUntilIdle() {
       },
       &idle, nullptr);
   while (!idle) kx::Application().HandleMessage();
+}
+
+// A field of /proc/self/status in KiB.
+inline std::int64_t StatusKiB(const char* Field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(Field) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
+  return -1;
+}
+
+// Starts the peak (VmHWM) over from the present resident size.
+inline bool ResetPeak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.flush();
+  return bool(out);
 }
 
 // The pair in turns, each round timing Run(true) (the large case) then Run(false); the counters

@@ -1,9 +1,14 @@
-// The main window: start-up to the first painted window with 10 and 100 style files, and one
-// change of the selection with 30 styles. Needs a display (run under xvfb-run).
+// The main window: start-up to the first painted window with 10 and 100 style files; with 1000
+// style files against 10, start-up, memory once the thumbnails are composed, loading a picture
+// and a drag step; one change of the selection with 30 styles. Needs a display (run under
+// xvfb-run).
 #include <benchmark/benchmark.h>
 #include <glib.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -60,6 +65,18 @@ const kx::test::TempFolder& StylesOf(int N) {
   return *f;
 }
 
+// The window made, its styles read from Folder, the start-up picture loaded and the window
+// shown and painted.
+kx::TOwnedPtr<vellumark::TfrmMain> PaintedWindow(const std::string& Folder) {
+  kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
+  form->LoadStyleList(Folder);
+  form->LoadPicture(ShippedStyles() + "default.jpg");
+  form->Show();
+  while (!form->Showing()) kx::Application().HandleMessage();
+  RunUntilIdle();
+  return form;
+}
+
 // Start-up with N style files against 10: the window made, its styles read, the start-up
 // picture loaded and the window painted.
 void BM_StartupStylesAgainst10(benchmark::State& State) {
@@ -70,17 +87,69 @@ void BM_StartupStylesAgainst10(benchmark::State& State) {
         const int N = Large ? int(State.range(0)) : 10;
         const std::string folder = StylesOf(N).Path() + "/";
         const auto t = TClock::now();
-        kx::TOwnedPtr<vellumark::TfrmMain> form = kx::CreateUnique<vellumark::TfrmMain>();
-        form->LoadStyleList(folder);
-        form->LoadPicture(ShippedStyles() + "default.jpg");
-        form->Show();
-        while (!form->Showing()) kx::Application().HandleMessage();
-        RunUntilIdle();
+        kx::TOwnedPtr<vellumark::TfrmMain> form = PaintedWindow(folder);
         return Seconds(t);
       },
       1.5);
 }
 BENCHMARK(BM_StartupStylesAgainst10)->Arg(0)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// What the window with N style files costs, from nothing until its thumbnails are composed and
+// shown: resident memory and its peak above the process just before, and the CPU time the loop
+// spends after the first paint. The window is freed and the heap trimmed afterwards, so the next
+// measurement starts from about the same process.
+struct TStylesFootprint {
+  double ResidentKiB = 0, PeakKiB = 0, CpuAfterFirstPaint = 0;
+};
+TStylesFootprint StylesFootprint(int N) {
+  const std::string folder = StylesOf(N).Path() + "/";
+  malloc_trim(0);
+  const std::int64_t baseline = StatusKiB("VmRSS");
+  ResetPeak();
+  TStylesFootprint f;
+  {
+    kx::TOwnedPtr<vellumark::TfrmMain> form = PaintedWindow(folder);
+    const double cpu = CpuSeconds();
+    while (form->Thumbnails().Pending()) kx::Application().HandleMessage();
+    RunUntilIdle();
+    f.CpuAfterFirstPaint = CpuSeconds() - cpu;
+    f.ResidentKiB = double(StatusKiB("VmRSS") - baseline);
+    f.PeakKiB = double(StatusKiB("VmHWM") - baseline);
+  }
+  RunUntilIdle();
+  malloc_trim(0);
+  return f;
+}
+
+// The window with 1000 style files against 10, once its thumbnails are composed: resident memory
+// and peak above the 10-style run per further style (kB of 1000 bytes), against the bound; the
+// CPU time after the first paint of both.
+void BM_MemoryOf1000StylesAgainst10(benchmark::State& State) {
+  Prepare();
+  StylesFootprint(10);  // the process's first window, fonts and caches
+  TStylesFootprint small, large;
+  double residentPerStyle = 0, peakPerStyle = 0;
+  for (auto _ : State) {
+    small = StylesFootprint(10);
+    large = StylesFootprint(1000);
+    residentPerStyle = std::max(residentPerStyle, (large.ResidentKiB - small.ResidentKiB) / 990);
+    peakPerStyle = std::max(peakPerStyle, (large.PeakKiB - small.PeakKiB) / 990);
+  }
+  State.counters["MiB_resident_10"] = small.ResidentKiB / 1024;
+  State.counters["MiB_resident_1000"] = large.ResidentKiB / 1024;
+  State.counters["kB_resident_a_style"] = residentPerStyle * 1.024;
+  State.counters["kB_peak_a_style"] = peakPerStyle * 1.024;
+  State.counters["kB_bound"] = 100;
+  State.counters["s_cpu_after_paint_10"] = small.CpuAfterFirstPaint;
+  State.counters["s_cpu_after_paint_1000"] = large.CpuAfterFirstPaint;
+}
+BENCHMARK(BM_MemoryOf1000StylesAgainst10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A window with N styles whose thumbnails are all composed.
 kx::TOwnedPtr<vellumark::TfrmMain> SettledWindow(int N) {
