@@ -262,15 +262,8 @@ bool TfrmCustomStyle::EditStyle(TkxStyleItem& Item, TkxStyleRecord& Record) {
   }
   Item.FileChecksum = checksum;
   writtenFile_ = Item.BindingName();
-  for (int i = 0; i < CustomSlotCount; ++i) {
-    const std::string name = StyleSlotName(StyleSlotOf(TCustomSlot(i)));
-    TkxImage* full = ItemImage(&Item, name);
-    if (!full) continue;
-    TkxBitmap& slot = *Slot(TCustomSlot(i))->Bitmap();
-    full->Bitmap()->Assign(slot);
-    if (TkxImage* reduced = ItemImage(&Item, name + "_style"))
-      reduced->Bitmap()->Assign(*ReduceStylePicture(slot, StyleThumbnailSize));
-  }
+  // The item's pictures, of both sizes, become the ones its file now holds.
+  Item.SetPictures(Record.Pictures);
   Item.Kind = kind_;
   Item.Points = points_;
   // Recomposes the previews and every thumbnail, the edited one with its new pictures.

@@ -410,6 +410,9 @@ void TfrmMain::Recompose() {
   for (int i = 0; i < IconSizeCount; ++i) checks[i] = checks_[i] && checks_[i]->IsChecked();
   TPreviewBitmaps bitmaps{};
   for (int i = 1; i < IconSizeCount; ++i) bitmaps[i] = previews_[i] ? previews_[i]->Bitmap() : nullptr;
+  // Only the selected style keeps its full-size pictures decoded; the others keep theirs encoded.
+  if (TkxStyleItem* previous = decodedStyle_.Get(); previous && previous != selected) previous->DropFullPictures();
+  decodedStyle_ = selected;
   std::optional<TPreviewStyle> style;
   if (selected) style = TPreviewStyle{selected->Geometry(), selected->Pictures(256)};
   composer_.Compose(picture, selections_, checks, style ? &*style : nullptr, PreviewsToRedraw(editing_, refreshAll_),

@@ -130,6 +130,7 @@ private:
 
   kx::TkxBitmap thumbCrop_;
   TStyleThumbnails thumbnails_;
+  kx::TWeakRef<TkxStyleItem> decodedStyle_;
   std::array<kx::TkxLabel*, IconSizeCount> labels_{};
   std::array<kx::TkxImage*, IconSizeCount> previews_{};
   std::array<kx::TkxCheckBox*, IconSizeCount> checks_{};

@@ -21,32 +21,51 @@ KX_IMPLEMENT_CLASS(TkxStyleItem) {}
 
 namespace {
 
-// The slots that carry images on an item, with the name of each in the file's slot order.
+// The slots that carry images on an item, in the file's slot order.
 constexpr TkxStyleSlot ItemSlots[] = {TkxStyleSlot::Texture, TkxStyleSlot::Mask, TkxStyleSlot::Style,
                                       TkxStyleSlot::Top, TkxStyleSlot::Shadow};
 constexpr TkxStyleSlot WrittenSlots[] = {TkxStyleSlot::Texture, TkxStyleSlot::Mask, TkxStyleSlot::Style,
                                          TkxStyleSlot::Top};
+
+std::string ReducedName(TkxStyleSlot Slot) { return std::string(StyleSlotName(Slot)) + "_style"; }
 
 TkxBitmap* ImageBitmap(TkxObject* Item, const std::string& Name) {
   auto* image = dynamic_cast<TkxImage*>(Item->FindStylePart(Name));
   return image ? image->Bitmap() : nullptr;
 }
 
-void AddHiddenImage(TkxStyleItem* Item, const std::string& Name, const TkxBitmap& Bitmap) {
+TkxImage* AddHiddenImage(TkxStyleItem* Item, const std::string& Name, const TkxBitmap& Bitmap) {
   auto* image = Create<TkxImage>(Item->Owner());
   image->SetResourceName(Name);
   image->SetBitmap(&Bitmap);
   image->SetVisible(false);
   image->SetParent(Item);
+  return image;
 }
 
 }  // namespace
 
+// Each slot's picture decoded, and reduced to the thumbnail size when asked; null where the
+// slot has none or its picture does not decode.
+struct TkxStyleItem::TDecoded {
+  std::array<std::unique_ptr<TkxBitmap>, StyleSlotCount> Full, Reduced;
+
+  TDecoded(const TStylePictureBytes& Pictures, bool Reduce) {
+    for (TkxStyleSlot slot : ItemSlots) {
+      const int i = static_cast<int>(slot);
+      if (!Pictures[i]) continue;
+      Full[i] = DecodeStylePicture(*Pictures[i]);
+      if (Full[i] && Reduce) Reduced[i] = ReduceStylePicture(*Full[i], StyleThumbnailSize);
+    }
+  }
+};
+
 TkxStyleGeometry TkxStyleItem::Geometry() const { return {Kind, Points, OffsetX, OffsetY, Angle}; }
 
 TkxStylePictures TkxStyleItem::Pictures(int N) {
-  LoadPictures();
-  const std::string suffix = N == StyleThumbnailSize ? "_style" : "";
+  const bool reduced = N == StyleThumbnailSize;
+  MakeImages(!reduced);
+  const std::string suffix = reduced ? "_style" : "";
   return {ImageBitmap(this, std::string("texture") + suffix), ImageBitmap(this, std::string("mask") + suffix),
           ImageBitmap(this, std::string("style") + suffix), ImageBitmap(this, std::string("top") + suffix)};
 }
@@ -59,6 +78,62 @@ void TkxStyleItem::ComposeThumbnail(TkxBitmap& Crop48) {
   ComposeStyledIcon(*result->Bitmap(), Crop48, Geometry(), Pictures(StyleThumbnailSize), StyleThumbnailSize,
                     TkxTextureShift::FromGreen);
   result->RequestRepaint();
+}
+
+void TkxStyleItem::LoadPictures() { MakeImages(true); }
+
+void TkxStyleItem::MakeImages(bool Full) {
+  const bool reduce = !reducedMade_, full = Full && !fullMade_;
+  if (!reduce && !full) return;
+  // Everything is decoded before an image is added, so a failure leaves the item as it was.
+  const TDecoded decoded(pictures_, reduce);
+  AddImages(decoded, reduce, full);
+}
+
+void TkxStyleItem::AddImages(const TDecoded& Decoded, bool Reduced, bool Full) {
+  for (TkxStyleSlot slot : ItemSlots) {
+    const int i = static_cast<int>(slot);
+    if (!Decoded.Full[i]) {
+      // A picture that does not decode counts as absent from its first decoding on.
+      if (Reduced) pictures_[i].reset();
+      continue;
+    }
+    if (Reduced) reduced_[i] = AddHiddenImage(this, ReducedName(slot), *Decoded.Reduced[i]);
+    if (Full) {
+      TkxImage* image = AddHiddenImage(this, StyleSlotName(slot), *Decoded.Full[i]);
+      if (TkxImage* small = reduced_[i].Get()) MoveChild(image, ChildIndex(small) + 1);
+      full_[i] = image;
+    }
+  }
+  reducedMade_ = reducedMade_ || Reduced;
+  fullMade_ = fullMade_ || Full;
+  if (TkxImage* result = Result()) MoveChild(result, ChildCount());
+}
+
+void TkxStyleItem::FreeImages(std::array<TWeakRef<TkxImage>, StyleSlotCount>& Images) {
+  for (TWeakRef<TkxImage>& image : Images) {
+    if (TkxImage* i = image.Get()) i->Free();
+    image.Reset();
+  }
+}
+
+void TkxStyleItem::DropFullPictures() {
+  FreeImages(full_);
+  fullMade_ = false;
+}
+
+void TkxStyleItem::SetPictures(TStylePictureBytes Pictures) {
+  const bool reduced = reducedMade_, full = fullMade_;
+  if (!reduced && !full) {
+    pictures_ = std::move(Pictures);
+    return;
+  }
+  const TDecoded decoded(Pictures, reduced);
+  FreeImages(reduced_);
+  FreeImages(full_);
+  reducedMade_ = fullMade_ = false;
+  pictures_ = std::move(Pictures);
+  AddImages(decoded, reduced, full);
 }
 
 TkxStyleRecord TkxStyleItem::ToRecord() {
@@ -79,48 +154,11 @@ TkxStyleRecord TkxStyleItem::ToRecord() {
   return record;
 }
 
-namespace {
-
-struct TDecodedPictures {
-  std::array<std::unique_ptr<TkxBitmap>, StyleSlotCount> Full, Reduced;
-};
-
-TDecodedPictures DecodePictures(const std::array<std::optional<TkxStylePicture>, StyleSlotCount>& Pictures) {
-  TDecodedPictures d;
-  for (TkxStyleSlot slot : ItemSlots) {
-    const int i = static_cast<int>(slot);
-    if (!Pictures[i]) continue;
-    d.Full[i] = DecodeStylePicture(*Pictures[i]);
-    if (d.Full[i]) d.Reduced[i] = ReduceStylePicture(*d.Full[i], StyleThumbnailSize);
-  }
-  return d;
-}
-
-void AddHiddenImages(TkxStyleItem* Item, const TDecodedPictures& D) {
-  for (TkxStyleSlot slot : ItemSlots) {
-    const int i = static_cast<int>(slot);
-    if (!D.Full[i]) continue;
-    AddHiddenImage(Item, std::string(StyleSlotName(slot)) + "_style", *D.Reduced[i]);
-    AddHiddenImage(Item, StyleSlotName(slot), *D.Full[i]);
-  }
-}
-
-}  // namespace
-
-void TkxStyleItem::LoadPictures() {
-  if (!deferred_) return;
-  const auto pictures = std::move(deferred_);
-  const TDecodedPictures decoded = DecodePictures(*pictures);
-  AddHiddenImages(this, decoded);
-  // The hidden images come before the thumbnail, as in an item made at once.
-  if (TkxImage* result = Result()) MoveChild(result, ChildCount());
-}
-
 TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, TkxStyleRecord Record, TkxBitmap* Crop48,
                               bool DeferPictures) {
   // The pictures are decoded before anything is made, so a failure leaves nothing behind.
-  TDecodedPictures decoded;
-  if (!DeferPictures) decoded = DecodePictures(Record.Pictures);
+  std::optional<TkxStyleItem::TDecoded> decoded;
+  if (!DeferPictures) decoded.emplace(Record.Pictures, true);
 
   auto* item = Create<TkxStyleItem>(Owner);
   item->Kind = Record.Kind;
@@ -129,11 +167,8 @@ TkxStyleItem* CreateStyleItem(TComponent* Owner, TkxObject* List, TkxStyleRecord
   item->OffsetY = Record.OffsetY;
   item->Angle = Record.Angle;
   item->SetWidth(StyleItemWidth);
-  if (DeferPictures)
-    item->deferred_ =
-        std::make_unique<std::array<std::optional<TkxStylePicture>, StyleSlotCount>>(std::move(Record.Pictures));
-  else
-    AddHiddenImages(item, decoded);
+  item->pictures_ = std::move(Record.Pictures);
+  if (decoded) item->AddImages(*decoded, true, true);
 
   auto* result = Create<TkxImage>(Owner);
   result->SetResourceName("result");
@@ -169,7 +204,7 @@ TkxStyleItem* AddCustomStyle(TComponent* Owner, TkxObject* List, const std::stri
   const std::string fileName = CreateCustomStyleFile(Folder, Record);
   // The item is the style as the new file holds it.
   std::string checksum;
-  const auto written = LoadStyleRecordFile(fileName, &checksum);
+  auto written = LoadStyleRecordFile(fileName, &checksum);
   if (!written) return nullptr;
   TkxStyleItem* item = CreateStyleItem(Owner, List, std::move(*written), Crop48);
   item->StringTag = "custom";

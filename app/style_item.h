@@ -4,17 +4,19 @@
 // and deleting one.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "kx_component.h"
 #include "kx_image.h"
 #include "kx_listbox.h"
 #include "kx_style_engine.h"
 #include "kx_style_record.h"
 
 namespace vellumark {
+
+using TStylePictureBytes = std::array<std::optional<kx::TkxStylePicture>, kx::StyleSlotCount>;
 
 class TkxStyleItem : public kx::TkxListBoxItem {
   KX_CLASS(TkxStyleItem, kx::TkxListBoxItem)
@@ -27,17 +29,23 @@ class TkxStyleItem : public kx::TkxListBoxItem {
 
   kx::TkxStyleGeometry Geometry() const;
   // The decoration images of the N-pixel path: the "_style" ones for 48, the full-size ones
-  // for any other N; null where the style has none.
+  // for any other N; null where the style has none. Decodes what they need.
   kx::TkxStylePictures Pictures(int N);
   // The visible thumbnail image ("result"), null before the item is built.
   kx::TkxImage* Result();
   // Recomposes the thumbnail from the 48 x 48 crop of the current picture.
   void ComposeThumbnail(kx::TkxBitmap& Crop48);
 
-  // An item made with its pictures deferred decodes them and adds its hidden images on first
-  // need; Pictures, ComposeThumbnail and ToRecord do that themselves.
+  // The item keeps its pictures encoded, as its file holds them. The 48-pixel images are made
+  // at the first need and kept; the full-size ones are made at their need and given back by
+  // DropFullPictures, to be decoded again when next needed. LoadPictures makes both now.
   void LoadPictures();
-  bool PicturesLoaded() const { return !deferred_; }
+  void DropFullPictures();
+  bool ThumbnailPicturesLoaded() const { return reducedMade_; }
+  bool FullPicturesLoaded() const { return fullMade_; }
+  // Takes these encoded pictures as the style's own (its file now holds them) and makes again
+  // the images made before. A picture that does not decode counts as absent.
+  void SetPictures(TStylePictureBytes Pictures);
 
   // Marked "custom" with the path of its file; the shipped styles are not.
   bool IsCustom() const { return StringTag == "custom"; }
@@ -50,8 +58,17 @@ class TkxStyleItem : public kx::TkxListBoxItem {
 
 private:
   friend TkxStyleItem* CreateStyleItem(kx::TComponent*, kx::TkxObject*, kx::TkxStyleRecord, kx::TkxBitmap*, bool);
-  // The encoded pictures of a deferred item, until LoadPictures.
-  std::unique_ptr<std::array<std::optional<kx::TkxStylePicture>, kx::StyleSlotCount>> deferred_;
+  struct TDecoded;
+  // Adds the images of what was decoded: the 48-pixel ones when Reduced, the full-size ones
+  // when Full, each full-size one after its 48-pixel one and the thumbnail after them all.
+  void AddImages(const TDecoded& Decoded, bool Reduced, bool Full);
+  void MakeImages(bool Full);
+  void FreeImages(std::array<kx::TWeakRef<kx::TkxImage>, kx::StyleSlotCount>& Images);
+
+  TStylePictureBytes pictures_;
+  std::array<kx::TWeakRef<kx::TkxImage>, kx::StyleSlotCount> reduced_, full_;
+  bool reducedMade_ = false;
+  bool fullMade_ = false;
 };
 
 inline constexpr int StyleThumbnailSize = 48;
@@ -61,8 +78,8 @@ inline constexpr float StyleItemWidth = 60;
 // picture that decodes, a hidden "<slot>_style" image reduced to 48 x 48 and a hidden "<slot>"
 // image at its own size, then the visible "result" thumbnail, composed from Crop48 when given
 // (transparent otherwise). A picture that does not decode counts as absent. With DeferPictures
-// the pictures are kept encoded and the hidden images made by LoadPictures, so that making the
-// item costs next to nothing (a record handed over as an rvalue gives its pictures to the item).
+// the images are made at their first need, so that making the item costs next to nothing. The
+// item keeps the record's encoded pictures (a record handed over as an rvalue gives them up).
 TkxStyleItem* CreateStyleItem(kx::TComponent* Owner, kx::TkxObject* List, kx::TkxStyleRecord Record,
                               kx::TkxBitmap* Crop48 = nullptr, bool DeferPictures = false);
 

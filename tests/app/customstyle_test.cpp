@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "customstyle.h"
 #include "frm_main.h"
+#include "kx_bitmap_diff.h"
 #include "kx_canvas.h"
 #include "kx_dialog_hook.h"
 #include "kx_file_drop.h"
@@ -264,6 +266,57 @@ TEST_F(CustomStyleDialog, EditingRewritesTheFileAndRegeneratesThePicturesAndThum
   EXPECT_FLOAT_EQ(again->spBottomRight->Position()->X(), 193);
   EXPECT_FLOAT_EQ(again->spBottomRight->Position()->Y(), 221);
   EXPECT_EQ(again->Kind(), 1);
+}
+
+// A custom style whose pictures the main window gave back while another style was chosen: the
+// edit starts from the same pictures, and the edit is what the style shows after its pictures
+// are given back and decoded again.
+TEST_F(CustomStyleDialog, EditOfAStyleChosenAgainStartsFromItsPicturesAndKeepsTheEdit) {
+  const std::string shipped = std::string(std::getenv("KX_TEST_DATA")) + "/../../styles/";
+  main->LoadStyleList(shipped);
+  ASSERT_GT(main->StyleCount(), 0);
+  main->listStyle->SetItemIndex(0);
+  dialog = kx::CreateUnique<vellumark::TfrmCustomStyle>();
+  dialog->StyleFolder = styles;
+  dialog->imageTextureDragDrop(dialog->imageTexture, Files(Picture("t.png", 256, 256, 0xFF707070)), {});
+  dialog->DropTarget1DragDrop(dialog->imageMask, Files(Picture("m.png", 256, 256, 0x80808080)), {});
+  dialog->DropTarget2DragDrop(dialog->imageBack, Files(Picture("b.png", 256, 256, 0x40202020)), {});
+  dialog->Button1Click(dialog->Button1);
+  const int custom = main->listStyle->ItemIndex();
+  auto* item = dynamic_cast<vellumark::TkxStyleItem*>(main->listStyle->Selected());
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->IsCustom());
+  auto chooseAwayAndBack = [&] {
+    main->listStyle->SetItemIndex(0);
+    EXPECT_FALSE(item->FullPicturesLoaded());
+    main->listStyle->SetItemIndex(custom);
+    main->Thumbnails().Finish();
+  };
+
+  chooseAwayAndBack();
+  auto edit = kx::CreateUnique<vellumark::TfrmCustomStyle>();
+  edit->StyleFolder = styles;
+  for (int i = 0; i < vellumark::CustomSlotCount; ++i)
+    EXPECT_EQ(kx::test::DifferingPixels(*edit->Slot(TCustomSlot(i))->Bitmap(), *dialog->Slot(TCustomSlot(i))->Bitmap()), 0)
+        << "slot " << i;
+  edit->DropTarget2DragDrop(edit->imageBack, Files(Picture("b2.png", 256, 256, 0xFF00C000)), {});
+  edit->Button1Click(edit->Button1);
+  ASSERT_EQ(edit->WrittenFile(), item->BindingName());
+
+  // Chosen away and back, the style shows the edit: its pictures, its thumbnail and the previews
+  // are those of the file just written, read afresh.
+  chooseAwayAndBack();
+  auto* full = dynamic_cast<kx::TkxImage*>(item->FindStylePart("style"));
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(At(*full->Bitmap(), 10, 10), 0xFF00C000u);
+  auto record = kx::LoadStyleRecordFile(edit->WrittenFile());
+  ASSERT_TRUE(record.has_value());
+  auto owner = kx::CreateUnique<kx::TComponent>();
+  kx::TkxBitmap crop48;
+  crop48.Assign(main->Thumbnails().Crop());
+  vellumark::TkxStyleItem* read = vellumark::CreateStyleItem(owner.get(), nullptr, std::move(*record), &crop48);
+  EXPECT_EQ(kx::test::DifferingPixels(*item->Result()->Bitmap(), *read->Result()->Bitmap()), 0);
+  EXPECT_EQ(kx::test::DifferingPixels(*main->Preview(vellumark::TIconSize::Size256)->Bitmap(), *edit->resultImage->Bitmap()), 0);
 }
 
 // Another running instance replaced the style's file (numbers are reused after a delete): the

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kx_bitmap_diff.h"
 #include "kx_canvas_cairo.h"
+#include "kx_color.h"
 #include "kx_scene_fixture.h"
+#include "kx_style_engine.h"
 #include "kx_style_file.h"
 #include "kx_temp_folder.h"
 #include "style_item.h"
@@ -21,12 +24,15 @@ using namespace kx;
 
 using kx::test::TempFolder;
 
-// PNG bytes of a W x H opaque picture whose pixels differ.
-TkxStylePicture Png(int W, int H, std::uint32_t Seed) {
+// PNG bytes of a W x H picture whose pixels differ, opaque unless Translucent.
+TkxStylePicture Png(int W, int H, std::uint32_t Seed, bool Translucent = false) {
   TkxBitmap b(W, H, 1);
   for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x)
-      b.Bits()[y * W + x] = 0xFF000000u | ((x * 9 + Seed) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | (Seed & 0xFF);
+    for (int x = 0; x < W; ++x) {
+      const std::uint32_t alpha = Translucent ? (x * 7 + y * 3 + Seed) & 0xFF : 0xFF;
+      b.Bits()[y * W + x] =
+          PremultiplyColor(alpha << 24 | ((x * 9 + Seed) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | (Seed & 0xFF));
+    }
   b.NeedsUpdate = true;
   TMemoryStream s;
   EXPECT_TRUE(b.SaveToStream(s, "png"));
@@ -113,6 +119,63 @@ TEST_F(StyleItemTest, RecordBecomesHiddenImagesAndAThumbnail) {
   EXPECT_EQ(large.Background, dynamic_cast<TkxImage*>(item->ChildAt(3))->Bitmap());
   EXPECT_EQ(small.Mask, nullptr);
   EXPECT_EQ(large.Front, nullptr);
+}
+
+// The hidden images' names in child order.
+std::vector<std::string> HiddenImages(TkxStyleItem* Item) {
+  std::vector<std::string> names;
+  for (int i = 0; i < Item->ChildCount(); ++i)
+    if (auto* image = dynamic_cast<TkxImage*>(Item->ChildAt(i)); image && !image->Visible())
+      names.push_back(image->ResourceName());
+  return names;
+}
+
+// An item made with its pictures deferred makes its 48-pixel images for the thumbnail alone and
+// its full-size ones at their need; once given back, they decode again to the same pixels, so
+// the thumbnail and the 256-pixel icon stay those of the item made at once.
+TEST_F(StyleItemTest, PicturesGivenBackDecodeAgainToTheSameIcons) {
+  TkxStyleRecord r = Tilted();
+  r.Kind = 1;
+  r.Picture(TkxStyleSlot::Texture) = Png(256, 256, 11);
+  r.Picture(TkxStyleSlot::Mask) = Png(256, 256, 12, true);
+  r.Picture(TkxStyleSlot::Style) = Png(300, 300, 13, true);
+  r.Picture(TkxStyleSlot::Top) = Png(256, 256, 14, true);
+  TkxBitmap crop48(48, 48, 1), crop256(256, 256, 1);
+  for (TkxBitmap* crop : {&crop48, &crop256})
+    for (int y = 0; y < crop->Height(); ++y)
+      for (int x = 0; x < crop->Width(); ++x) crop->Bits()[y * crop->Width() + x] = 0xFF000000u | std::uint32_t(x * 0x0301 + y * 0x020000);
+  auto icon256 = [&crop256](TkxStyleItem* Item, TkxBitmap& Icon) -> TkxBitmap& {
+    ComposeStyledIcon(Icon, crop256, Item->Geometry(), Item->Pictures(256), 256, TkxTextureShift::FromBlueBase);
+    return Icon;
+  };
+  TkxStyleItem* atOnce = CreateStyleItem(scene, nullptr, r, &crop48);
+  TkxBitmap expectedIcon, icon;
+  icon256(atOnce, expectedIcon);
+  const std::vector<std::string> allImages = HiddenImages(atOnce);
+
+  TkxStyleItem* item = CreateStyleItem(scene, list, r, nullptr, true);
+  EXPECT_FALSE(item->ThumbnailPicturesLoaded());
+  EXPECT_TRUE(HiddenImages(item).empty());
+  item->ComposeThumbnail(crop48);
+  EXPECT_TRUE(item->ThumbnailPicturesLoaded());
+  EXPECT_FALSE(item->FullPicturesLoaded());
+  EXPECT_EQ(HiddenImages(item), (std::vector<std::string>{"texture_style", "mask_style", "style_style", "top_style"}));
+  EXPECT_EQ(test::DifferingPixels(*item->Result()->Bitmap(), *atOnce->Result()->Bitmap()), 0);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(test::DifferingPixels(icon256(item, icon), expectedIcon), 0);
+    EXPECT_TRUE(item->FullPicturesLoaded());
+    EXPECT_EQ(HiddenImages(item), allImages);
+    EXPECT_EQ(item->Result(), item->ChildAt(item->ChildCount() - 1));
+    item->DropFullPictures();
+    EXPECT_FALSE(item->FullPicturesLoaded());
+    EXPECT_EQ(item->FindStylePart("style"), nullptr);
+    item->ComposeThumbnail(crop48);
+    EXPECT_EQ(test::DifferingPixels(*item->Result()->Bitmap(), *atOnce->Result()->Bitmap()), 0);
+  }
+  // What is written for the style is the same too.
+  EXPECT_EQ(item->ToRecord(), atOnce->ToRecord());
 }
 
 TEST_F(StyleItemTest, ThumbnailIsTheStyleComposedOnTheCrop) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 
 #include "frm_main.h"
+#include "kx_bitmap_diff.h"
+#include "kx_dialog_hook.h"
 #include "kx_style_folder.h"
 #include "kx_selection_drag.h"
 #include "kx_temp_folder.h"
@@ -65,13 +68,7 @@ protected:
       ASSERT_NE(item, nullptr);
       vellumark::TkxStyleItem* atOnce = vellumark::CreateStyleItem(owner.get(), nullptr, entries[std::size_t(i)].Record, &crop);
       const kx::TkxBitmap& a = *item->Result()->Bitmap();
-      const kx::TkxBitmap& b = *atOnce->Result()->Bitmap();
-      ASSERT_EQ(a.Width(), b.Width());
-      ASSERT_EQ(a.Height(), b.Height());
-      int differing = 0;
-      for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) differing += a.Pixel(x, y) != b.Pixel(x, y);
-      EXPECT_EQ(differing, 0) << "style " << i;
+      EXPECT_EQ(kx::test::DifferingPixels(a, *atOnce->Result()->Bitmap()), 0) << "style " << i;
       EXPECT_NE(a.Pixel(24, 24), 0u) << "style " << i;
     }
   }
@@ -88,7 +85,7 @@ TEST_F(StyleThumbnails, ComposedLaterEqualTheOnesComposedAtOnce) {
   ASSERT_TRUE(form->Thumbnails().Pending());
   vellumark::TkxStyleItem* last = Item(39);
   ASSERT_NE(last, nullptr);
-  EXPECT_FALSE(last->PicturesLoaded());
+  EXPECT_FALSE(last->ThumbnailPicturesLoaded());
   EXPECT_EQ(last->Result()->Bitmap()->Pixel(24, 24), 0u);  // a quiet placeholder until composed
 
   // A new crop while thumbnails of the first one still wait.
@@ -109,11 +106,43 @@ TEST_F(StyleThumbnails, FollowTheSelectionDraggedInTheMainWindow) {
   kx::test::DragSelectionBy(*form->selectionSource, -30, -20);
   ComposeWaitingThumbnails();
   ExpectThumbnailsOfTheSelectionNow(3);
-  const kx::TkxBitmap& after = *Item(0)->Result()->Bitmap();
-  int differing = 0;
-  for (int y = 0; y < after.Height(); ++y)
-    for (int x = 0; x < after.Width(); ++x) differing += after.Pixel(x, y) != before.Pixel(x, y);
-  EXPECT_GT(differing, 0) << "the thumbnail still shows the old crop";
+  EXPECT_GT(kx::test::DifferingPixels(*Item(0)->Result()->Bitmap(), before), 0) << "the thumbnail still shows the old crop";
+}
+
+// Only the selected style keeps its full-size pictures decoded. Chosen again, a style decodes
+// them anew, and its previews, the thumbnails and a saved icon come out as the first time.
+TEST_F(StyleThumbnails, AStyleChosenAgainShowsAndSavesAsBefore) {
+  WriteStylesAndPicture(3);
+  OpenWindow(3);
+  kx::TDialogTestHook hook;
+  form->popupFormat->SetItemIndex(1);  // Windows Icon
+  struct TShown {
+    std::array<kx::TkxBitmap, vellumark::IconSizeCount> Previews;
+    std::array<kx::TkxBitmap, 3> Thumbnails;
+    std::string Icon;
+  };
+  auto show = [&](int Style, TShown& Shown) {
+    form->listStyle->SetItemIndex(Style);
+    ComposeWaitingThumbnails();
+    for (int i = 0; i < vellumark::IconSizeCount; ++i)
+      if (kx::TkxImage* preview = form->Preview(vellumark::TIconSize(i))) Shown.Previews[i].Assign(*preview->Bitmap());
+    for (int i = 0; i < 3; ++i) Shown.Thumbnails[i].Assign(*Item(i)->Result()->Bitmap());
+    hook.AnswerFile(dir.File("icon.ico"));
+    form->btnSaveClick(nullptr);
+    Shown.Icon = dir.Read("icon.ico");
+  };
+  TShown first, again;
+  show(2, first);
+  show(1, again);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Item(i)->FullPicturesLoaded(), i == 1) << i;
+  show(2, again);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Item(i)->FullPicturesLoaded(), i == 2) << i;
+  for (int i = 0; i < vellumark::IconSizeCount; ++i)
+    EXPECT_EQ(kx::test::DifferingPixels(again.Previews[i], first.Previews[i]), 0) << "preview " << i;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(kx::test::DifferingPixels(again.Thumbnails[i], first.Thumbnails[i]), 0) << "thumbnail " << i;
+  EXPECT_FALSE(first.Icon.empty());
+  EXPECT_EQ(again.Icon, first.Icon);
 }
 
 }  // namespace
