@@ -13,12 +13,14 @@ class TkxAnimation;
 class TAniThread : public TTimer {
   KX_CLASS(TAniThread, TTimer)
   TAniThread();
+  ~TAniThread() override;
   void Initialize() override;
 
+  // Adding, removing and the membership test cost the same for any number of listed animations.
   void Add(TkxAnimation* Animation);
   void Remove(TkxAnimation* Animation);
   bool Contains(const TkxAnimation* Animation) const;
-  int Count() const;
+  int Count() const { return live_; }
   // One tick: the time since the last tick, then every listed running animation advanced by it,
   // last to first. The timer calls it; tests may call it directly.
   void Tick();
@@ -27,7 +29,18 @@ class TAniThread : public TTimer {
   double LastDelta() const { return lastDelta_; }
 
 private:
-  std::vector<TWeakRef<TkxAnimation>> list_;
+  // A listed animation: weak for the walk, the address for leaving from its own destructor
+  // (where the weak reference reads null already). A removed entry is left empty until the
+  // list is packed, so the order of the others and their slots stay as they are.
+  struct TEntry {
+    TWeakRef<TkxAnimation> Ref;
+    TkxAnimation* Address = nullptr;
+  };
+  bool Listed(const TkxAnimation* Animation) const;
+  void PackIfSparse();
+
+  std::vector<TEntry> list_;
+  int live_ = 0;
   double startTime_ = 0;
   double lastTime_ = 0;
   double lastDelta_ = 0;

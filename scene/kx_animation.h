@@ -58,6 +58,7 @@ protected:
   float time_ = 0;
 
 private:
+  friend class TAniThread;
   bool IsDesignMode() const;
   // True when the parent is a visual object that is not visible.
   bool ParentHidden() const;
@@ -70,6 +71,8 @@ private:
   bool autoReverse_ = false;
   bool inverse_ = false;
   bool hideOnFinish_ = false;
+  // The animation's place in the clock's list; -1 while it is not listed.
+  int clockSlot_ = -1;
 };
 
 // The conditions of a trigger text ("IsMouseOver=true;IsPressed=false") evaluated on

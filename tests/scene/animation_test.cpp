@@ -312,6 +312,40 @@ TEST_F(AnimationTest, AFinishThatFreesOtherAnimationsAndTheClockIsSafe) {
   EXPECT_TRUE(AniThread()->Contains(third));
 }
 
+// Animations keep their slots in the clock's list: stopping most of them packs the list, and the
+// rest still run, last started first; a clock made after another never takes the slots an
+// animation had in the old one for its own.
+TEST_F(AnimationTest, TheClockKeepsItsOrderWhileAnimationsComeAndGo) {
+  std::vector<TRecordingAnimation*> all;
+  for (int i = 0; i < 200; ++i) {
+    all.push_back(Recorder(0.25f));
+    all.back()->Start();
+  }
+  std::vector<int> finished;
+  for (int i = 0; i < 200; ++i) {
+    if (i % 4 != 0)
+      all[std::size_t(i)]->Stop();
+    else
+      all[std::size_t(i)]->OnFinish = [&finished, i](TObject*) { finished.push_back(i); };
+  }
+  EXPECT_EQ(AniThread()->Count(), 50);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(AniThread()->Contains(all[std::size_t(i)]), i % 4 == 0) << i;
+  TickBy(0.5);
+  ASSERT_EQ(finished.size(), 50u);
+  for (std::size_t k = 0; k < finished.size(); ++k) EXPECT_EQ(finished[k], 196 - 4 * int(k));
+  EXPECT_EQ(AniThread()->Count(), 0);
+
+  TRecordingAnimation* old = Recorder(1);
+  old->Start();
+  FreeAniThread();
+  TRecordingAnimation* fresh = Recorder(1);
+  fresh->Start();
+  EXPECT_FALSE(AniThread()->Contains(old));
+  old->Free();
+  EXPECT_TRUE(AniThread()->Contains(fresh)) << "the old slot named the new clock's first entry";
+  EXPECT_EQ(AniThread()->Count(), 1);
+}
+
 TEST_F(AnimationTest, DestroyingARunningAnimationTakesItOffTheClock) {
   TRecordingAnimation* a = Recorder(1);
   a->Start();
