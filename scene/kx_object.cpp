@@ -240,8 +240,11 @@ void TkxObject::AddObject(TkxObject* Child) {
 }
 
 void TkxObject::RemoveObject(TkxObject* Child) {
-  int i = ChildIndex(Child);
-  if (i < 0) return;
+  // Searched from the end: children are freed last first, which then costs the same for any
+  // number of them.
+  const auto found = std::find(children_.rbegin(), children_.rend(), Child);
+  if (found == children_.rend()) return;
+  const int i = int(children_.rend() - found) - 1;
   // The whole removed subtree leaves the scene.
   Child->parent_ = nullptr;
   Child->SetSceneRecursive(nullptr);

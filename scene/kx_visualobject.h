@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kx_bounds.h"
 #include "kx_cursors.h"
@@ -157,6 +158,12 @@ public:
   virtual void Paint() {}
   virtual void AfterPaint() {}
   virtual void PaintSubtree();
+  // The visual children that a paint or a hit test within Area (scene pixels) visits, in child
+  // order: all of them here. A parent that knows where its children lie (a list's content)
+  // leaves out those that cannot show anything there.
+  virtual void ChildrenMeeting(const TkxRect& Area, std::vector<TkxVisualObject*>& Out);
+  // An area that every child meets.
+  static constexpr TkxRect kEverywhere{-1e30f, -1e30f, 1e30f, 1e30f};
   // Draws the effect pictures that go over the object (Over) or beneath it, rebuilt when stale.
   void PaintEffectCache(bool Over);
   // Paints the object and its subtree into Canvas, fitted into ARect, as a child of NewParent.

@@ -47,13 +47,15 @@ TkxVisualObject* TkxVisualObject::FindHit(const TkxPoint& P, const TkxDragObject
   const bool design = IsDesignMode();
   if (!visible_ && !design) return nullptr;
   if (!design && dynamic_cast<TkxControl*>(this) && !GetAbsoluteEnabled()) return nullptr;
-  for (int i = ChildCount() - 1; i >= 0; --i) {
-    TkxVisualObject* c = ChildAt(i)->AsVisual();
-    if (!c) continue;
-    if (!(c->visible_ || design)) continue;
-    if (design && designHide_) continue;
-    if (clipChildren_ && !ContainsPoint(P.X, P.Y)) continue;
-    if (TkxVisualObject* hit = c->FindHit(P, Data, Excluded)) return hit;
+  // A clipping parent's children are reached only through its own rect.
+  if (ChildCount() > 0 && !(clipChildren_ && !ContainsPoint(P.X, P.Y)) && !(design && designHide_)) {
+    std::vector<TkxVisualObject*> candidates;
+    ChildrenMeeting(RectOf(P.X, P.Y, P.X, P.Y), candidates);
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+      TkxVisualObject* c = *it;
+      if (!(c->visible_ || design)) continue;
+      if (TkxVisualObject* hit = c->FindHit(P, Data, Excluded)) return hit;
+    }
   }
   if (!ContainsPoint(P.X, P.Y) || !IsHitTestable()) return nullptr;
   if (Data) {

@@ -25,8 +25,22 @@ bool SceneMeets(IkxScene* Scene, const TkxRect& R) {
   return false;
 }
 
+// The bounds of the scene's queued rectangles.
+TkxRect QueuedBounds(IkxScene* Scene) {
+  const int n = Scene->GetUpdateRectsCount();
+  if (n == 0) return TkxRect{};
+  TkxRect u = Scene->GetUpdateRect(0);
+  for (int i = 1; i < n; ++i) UnionRect(u, Scene->GetUpdateRect(i), u);
+  return u;
+}
+
 }  // namespace
 
+void TkxVisualObject::ChildrenMeeting(const TkxRect&, std::vector<TkxVisualObject*>& Out) {
+  Out.reserve(Out.size() + std::size_t(ChildCount()));
+  for (int i = 0; i < ChildCount(); ++i)
+    if (TkxVisualObject* v = ChildAt(i)->AsVisual()) Out.push_back(v);
+}
 
 void TkxVisualObject::SetOpacity(float Value) {
   if (!(Value >= 0)) Value = 0;
@@ -165,10 +179,11 @@ void TkxVisualObject::PaintSubtree() {
   // Painted over a snapshot of weak references: a paint handler may free or add children, or
   // free this object, and every call into a child is followed by a check that both still live.
   const TWeakRef<TkxVisualObject> self(this);
-  std::vector<TWeakRef<TkxVisualObject>> children;
-  children.reserve(std::size_t(ChildCount()));
-  for (int i = 0; i < ChildCount(); ++i)
-    if (TkxVisualObject* v = ChildAt(i)->AsVisual()) children.emplace_back(v);
+  // Only the children that can show something in the rectangles being painted; painting into
+  // another canvas, or at design time, takes them all.
+  std::vector<TkxVisualObject*> shown;
+  ChildrenMeeting(design || noRepaint_ ? kEverywhere : QueuedBounds(scene), shown);
+  const std::vector<TWeakRef<TkxVisualObject>> children(shown.begin(), shown.end());
   for (const TWeakRef<TkxVisualObject>& ref : children) {
     if (!self) return;
     TkxVisualObject* c = ref.Get();
