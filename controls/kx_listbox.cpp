@@ -102,7 +102,7 @@ void TkxListBox::Initialize() {
   AutoCapture = true;
   SetWidth(100);
   SetHeight(100);
-  auto* content = Create<TkxContent>(this);
+  auto* content = Create<TkxLinedContent>(this);
   content->SetClipChildren(true);
   content->SetHitTest(false);
   content->SetStored(false);
@@ -113,6 +113,7 @@ void TkxListBox::Initialize() {
 
 int TkxListBox::Count() const {
   if (!content_) return 0;
+  if (content_->Lines().Valid()) return content_->Lines().ItemCount();
   int n = 0;
   for (int i = 0; i < content_->ChildCount(); ++i)
     if (AsItem(content_->ChildAt(i))) ++n;
@@ -121,6 +122,10 @@ int TkxListBox::Count() const {
 
 TkxListBoxItem* TkxListBox::ItemByIndex(int Index) const {
   if (!content_) return nullptr;
+  if (content_->Lines().Valid()) {
+    auto* it = static_cast<TkxListBoxItem*>(content_->Lines().Item(Index));
+    if (!it || it->Index == Index) return it;
+  }
   for (int i = 0; i < content_->ChildCount(); ++i)
     if (TkxListBoxItem* it = AsItem(content_->ChildAt(i)); it && it->Index == Index) return it;
   return nullptr;
@@ -132,11 +137,14 @@ TkxListBoxSelection* TkxListBox::SelectionPart() {
   return dynamic_cast<TkxListBoxSelection*>(FindStylePart("selection"));
 }
 
+// Only the items in view can hold a point inside the list.
 TkxListBoxItem* TkxListBox::ItemAtPoint(float X, float Y) {
   if (!content_) return nullptr;
   const TkxPoint a = LocalToAbsolute(PointOf(X, Y));
-  for (int i = 0; i < content_->ChildCount(); ++i)
-    if (TkxListBoxItem* it = AsItem(content_->ChildAt(i)); it && it->ContainsPoint(a.X, a.Y)) return it;
+  std::vector<TkxVisualObject*> shown;
+  content_->ChildrenMeeting(RectOf(a.X, a.Y, a.X, a.Y), shown);
+  for (TkxVisualObject* v : shown)
+    if (TkxListBoxItem* it = AsItem(v); it && it->ContainsPoint(a.X, a.Y)) return it;
   return nullptr;
 }
 
@@ -180,7 +188,10 @@ void TkxListBox::EndUpdate() {
 
 void TkxListBox::AddObject(TkxObject* Child) {
   if (content_ && Child != content_ && (AsItem(Child) || dynamic_cast<TkxListBoxSelection*>(Child))) {
+    // An item appended to a list arranged as a whole takes its row without the others moving.
+    const bool rowsKnown = content_->Lines().Valid() && Child->Parent() == nullptr;
     content_->AddObject(Child);
+    if (TkxListBoxItem* item = AsItem(Child); item && rowsKnown && AppendToRows(*item)) return;
     ArrangeChildren();
     return;
   }
@@ -296,6 +307,7 @@ bool TkxListBox::FitScrollBar(const TkxListAxes& A, TkxRect& Rect, float Total, 
 }
 
 bool TkxListBox::SizeLines(const TkxListAxes& A, TkxRect& Rect, bool InsetByPadding) {
+  content_->Lines().Drop();
   content_->SetBounds(Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
   TkxScrollBar* sb = ScrollBarPart();
   FitItems(A, Rect, InsetByPadding, sb);
@@ -309,30 +321,118 @@ TkxRect TkxListBox::ItemsRect(const TkxListAxes& A) {
   return rect;
 }
 
+void TkxListBox::PlaceInLine(const TkxListAxes& A, TkxListBoxItem& Item, int Column, float Start, float Cell,
+                             float Scroll) {
+  A.SetBounds(Item, float(Column) * Cell + A.PaddingBeforeAlong(Item), Start + A.PaddingBeforeAcross(Item) - Scroll,
+              Cell, A.Across(Item));
+}
+
 // Cells along a line are ItemWidth (ItemHeight) long, else an equal share of Rect; each line
 // starts where the one before ends across, less the scrolled distance.
 void TkxListBox::PlaceLines(const TkxListAxes& A, const TkxRect& Rect) {
   TkxScrollBar* sb = ScrollBarPart();
-  const bool sbShown = sb && sb->Visible();
+  const float scroll = sb && sb->Visible() ? sb->Value() : 0;
   const float fixed = A.Along(itemWidth_, itemHeight_);
   const float cell = fixed != 0 ? fixed : A.Along(Rect) / float(columns_);
+  TkxListLines& record = content_->Lines();
+  if (record.Valid() && record.Cell() == cell && record.Columns() == columns_) {
+    PlaceShownLines(A, scroll);
+    return;
+  }
+  record.Begin(content_->ChildCount(), columns_, cell);
   const int lines = LineCount();
-  float start = 0;
   int index = 0;
   for (int r = 0; r < lines; ++r) {
+    const float start = record.Total();
     float thickness = 0;
     for (int c = 0; c < columns_; ++c) {
-      TkxListBoxItem* it = Cell(r, c);
-      if (!it) continue;
-      A.SetBounds(*it, float(c) * cell + A.PaddingBeforeAlong(*it),
-                  start + A.PaddingBeforeAcross(*it) - (sbShown ? sb->Value() : 0), cell, A.Across(*it));
+      const int i = r * columns_ + c;
+      if (i >= content_->ChildCount()) break;
+      TkxListBoxItem* it = AsItem(content_->ChildAt(i));
+      if (!it) {
+        record.AddOther(i);
+        continue;
+      }
+      PlaceInLine(A, *it, c, start, cell, scroll);
       thickness = std::max(thickness, A.OuterAcross(*it));
       it->Index = index;
+      record.AddItem(it, r);
       if (index == itemIndex_) PlaceSelection(*it, false);
       ++index;
     }
-    start += thickness;
+    record.AddLine(thickness);
   }
+  record.SetPlaced(record.LinesMeeting(scroll, scroll + A.Across(*content_)));
+  record.End();
+}
+
+// The items keep their sizes and lines; only those whose lines were in view, are in view now or
+// hold the selected item move. The others stay outside the view, where no paint or hit test
+// looks for them, until their lines come into view.
+void TkxListBox::PlaceShownLines(const TkxListAxes& A, float Scroll) {
+  TkxListLines& record = content_->Lines();
+  const std::pair<int, int> before = record.Placed();
+  const std::pair<int, int> now = record.LinesMeeting(Scroll, Scroll + A.Across(*content_));
+  const int selectedLine = record.ItemLine(itemIndex_);
+  auto placeLine = [&](int Line) {
+    const float start = record.LineStart(Line);
+    for (int c = 0; c < columns_; ++c)
+      if (TkxListBoxItem* it = Cell(Line, c)) {
+        PlaceInLine(A, *it, c, start, record.Cell(), Scroll);
+        if (it->Index == itemIndex_) PlaceSelection(*it, false);
+      }
+  };
+  for (int l = before.first; l <= before.second; ++l) placeLine(l);
+  for (int l = now.first; l <= now.second; ++l)
+    if (l < before.first || l > before.second) placeLine(l);
+  if (selectedLine >= 0 && (selectedLine < before.first || selectedLine > before.second) &&
+      (selectedLine < now.first || selectedLine > now.second))
+    placeLine(selectedLine);
+  record.SetPlaced(now);
+}
+
+bool TkxListBox::AppendToRows(TkxListBoxItem& Item) {
+  TkxListLines& record = content_->Lines();
+  const int child = content_->ChildCount() - 1;
+  if (updateCount_ > 0 || arranging_ || IsLoading() || dynamic_cast<TkxHorzListBox*>(this) ||
+      record.Children() != child || content_->ChildAt(child) != &Item || record.Columns() != columns_)
+    return false;
+  TkxScrollBar* sb = ScrollBarPart();
+  const bool sbShown = sb && sb->Visible();
+  const float extent = kRows.Across(*content_);
+  const int line = child / columns_;
+  const bool newLine = line == record.LineCount();
+  TkxFlagGuard guard(arranging_, true);
+  // Sized as FitItems and EqualizeLines size it; the scroll bar showing or hiding changes every
+  // item's width, which only the whole arrangement gives.
+  if (itemWidth_ != 0)
+    Item.SetBounds(Item.Position()->X(), Item.Position()->Y(), itemWidth_, itemHeight_ != 0 ? itemHeight_ : Item.Height());
+  else if (itemHeight_ != 0)
+    Item.SetBounds(Item.Position()->X(), Item.Position()->Y(), Item.Width(), itemHeight_);
+  const float before = newLine ? 0 : record.LineStart(line + 1) - record.LineStart(line);
+  const float thickness = std::max(before, kRows.OuterAcross(Item));
+  const float total = record.LineStart(line) + thickness;
+  if (sb && (total > extent) != sbShown) return false;
+  if (!newLine && thickness > before)
+    for (int c = 0; c < columns_; ++c)
+      if (TkxListBoxItem* it = Cell(line, c); it && it != &Item)
+        kRows.SetAcross(*it, thickness - kRows.PaddingBeforeAcross(*it) - kRows.PaddingAfterAcross(*it));
+  kRows.SetAcross(Item, thickness - kRows.PaddingBeforeAcross(Item) - kRows.PaddingAfterAcross(Item));
+  const float scroll = sbShown ? sb->Value() : 0;
+  PlaceInLine(kRows, Item, child % columns_, record.LineStart(line), record.Cell(), scroll);
+  Item.Index = record.ItemCount();
+  record.Append(&Item, line, newLine, thickness);
+  record.SetPlaced(record.LinesMeeting(scroll, scroll + extent));
+  record.End();
+  if (sbShown) {
+    sb->SetMax(total);
+    sb->SetViewportSize(extent);
+    sb->SetSmallChange(total / float(record.ItemCount()));
+  }
+  if (Item.Index == itemIndex_) PlaceSelection(Item, false);
+  if (itemIndex_ < 0) HideSelection();
+  RequestRepaint();
+  return true;
 }
 
 void TkxListBox::SelectIndex(const TkxListAxes& A, int Value, bool AlwaysShow) {
@@ -341,6 +441,8 @@ void TkxListBox::SelectIndex(const TkxListAxes& A, int Value, bool AlwaysShow) {
   itemIndex_ = Value;
   TkxListBoxItem* it = ItemByIndex(itemIndex_);
   TkxScrollBar* sb = ScrollBarPart();
+  // An item outside the view may still stand where an older scroll left it.
+  if (it && content_->Lines().Valid()) PlaceShownLines(A, sb && sb->Visible() ? sb->Value() : 0);
   if (it && content_ && sb) {
     // Scrolled until the item's far side (with its Padding) meets the content's, then until its
     // near side is not before 0; each scroll re-places the items.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "kx_control.h"
+#include "kx_list_lines.h"
 
 namespace kx {
 
@@ -98,7 +99,9 @@ protected:
   bool SizeLines(const TkxListAxes& A, TkxRect& Rect, bool InsetByPadding);
   // The content rect less a shown scroll bar.
   TkxRect ItemsRect(const TkxListAxes& A);
-  // Places the items line by line in Rect, scrolled by a shown scroll bar, and numbers them.
+  // Places the items line by line in Rect, scrolled by a shown scroll bar, and numbers them; with
+  // the line record of the same lines, only the lines in view now or at the last placement, and
+  // the selected item's.
   void PlaceLines(const TkxListAxes& A, const TkxRect& Rect);
   // The ItemIndex setter, scrolling across the lines; the highlight shows whatever the focus
   // when AlwaysShow.
@@ -107,7 +110,7 @@ protected:
   std::optional<int> KeyTarget(const TkxListAxes& A, std::uint16_t Key) const;
   void ApplyScrollBarSize(const TkxListAxes& A, float Value);
 
-  TkxVisualObject* content_ = nullptr;
+  TkxLinedContent* content_ = nullptr;
   int itemIndex_ = 0;
   bool mouseSelecting_ = false;
   bool disableMouseWheel_ = false;
@@ -128,6 +131,11 @@ private:
   float EqualizeLines(const TkxListAxes& A);
   bool FitScrollBar(const TkxListAxes& A, TkxRect& Rect, float Total, TkxScrollBar& Sb);
   void TurnScrollBar(const TkxListAxes& A, TkxScrollBar& Sb);
+  void PlaceInLine(const TkxListAxes& A, TkxListBoxItem& Item, int Column, float Start, float Cell, float Scroll);
+  void PlaceShownLines(const TkxListAxes& A, float Scroll);
+  // An item just appended to the rows of the vertical list, arranged as a whole arrangement would
+  // arrange it; false (nothing done) when the whole list has to be arranged again.
+  bool AppendToRows(TkxListBoxItem& Item);
 };
 
 // The same list laid out in columns from left to right and scrolled horizontally; Columns counts

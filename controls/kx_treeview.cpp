@@ -101,6 +101,15 @@ void TkxTreeViewItem::ArrangeChildren() {
   if (TkxObject* text = FindStylePart("text"); text && text->AsVisual()) text->AsVisual()->SetHeight(h);
   TkxContent* content = Content();
   if (!content) return;
+  // A top-level item of another height moves the items after it.
+  struct TDropLinesIfResized {
+    TkxTreeViewItem& item;
+    TkxTreeView* view;
+    float height;
+    ~TDropLinesIfResized() {
+      if (view && item.Height() != height && item.Parent() == view->Content()) view->Lines().Drop();
+    }
+  } dropIfResized{*this, view, Height()};
   content->SetBounds(0, content->Padding()->Top(), Width(), 1000);
   const TkxRect r = content->GetBoundsRect();
   float total = 0;
@@ -168,7 +177,7 @@ void TkxTreeView::Initialize() {
   TkxControl::AddObject(bar);
   scrollBar_ = bar;
 
-  auto* content = Create<TkxContent>(this);
+  auto* content = Create<TkxLinedContent>(this);
   content->SetStored(false);
   content->SetLocked(true);
   content->SetClipChildren(true);
@@ -227,12 +236,14 @@ void TkxTreeView::CollapseAll() {
 }
 
 int TkxTreeView::Count() const {
+  if (content_ && content_->Lines().Valid()) return content_->Lines().ItemCount();
   int n = 0;
   ForEachItem(content_, [&](TkxTreeViewItem*) { ++n; });
   return n;
 }
 
 TkxTreeViewItem* TkxTreeView::ItemAt(int Index) const {
+  if (content_ && content_->Lines().Valid()) return static_cast<TkxTreeViewItem*>(content_->Lines().Item(Index));
   TkxTreeViewItem* found = nullptr;
   int i = 0;
   ForEachItem(content_, [&](TkxTreeViewItem* item) {
@@ -241,13 +252,16 @@ TkxTreeViewItem* TkxTreeView::ItemAt(int Index) const {
   return found;
 }
 
+// Only the items in view can hold a point inside the view.
 TkxTreeViewItem* TkxTreeView::ItemByPoint(float X, float Y) {
+  if (!content_) return nullptr;
   const TkxPoint p = LocalToAbsolute(PointOf(X, Y));
-  TkxTreeViewItem* hit = nullptr;
-  ForEachItem(content_, [&](TkxTreeViewItem* item) {
-    if (!hit && item->ContainsPoint(p.X, p.Y)) hit = item->ItemByPoint(p.X, p.Y);
-  });
-  return hit;
+  std::vector<TkxVisualObject*> shown;
+  content_->ChildrenMeeting(RectOf(p.X, p.Y, p.X, p.Y), shown);
+  for (TkxVisualObject* v : shown)
+    if (auto* item = dynamic_cast<TkxTreeViewItem*>(v); item && item->ContainsPoint(p.X, p.Y))
+      return item->ItemByPoint(p.X, p.Y);
+  return nullptr;
 }
 
 TkxRect TkxTreeView::ContentRect() {
@@ -273,13 +287,61 @@ void TkxTreeView::PlaceHighlight() {
 
 void TkxTreeView::PlaceItems(const TkxRect& R) {
   const float v = scrollBar_ && scrollBar_->Visible() ? scrollBar_->Value() : 0;
-  float y = 0;
-  ForEachItem(content_, [&](TkxTreeViewItem* item) {
+  TkxListLines& record = content_->Lines();
+  if (record.Valid() && record.Cell() == WidthOf(R)) {
+    PlaceShownItems(R, v);
+    return;
+  }
+  record.Begin(content_->ChildCount(), 1, WidthOf(R));
+  for (int i = 0; i < content_->ChildCount(); ++i) {
+    auto* item = dynamic_cast<TkxTreeViewItem*>(content_->ChildAt(i));
+    if (!item) {
+      record.AddOther(i);
+      record.AddLine(0);
+      continue;
+    }
     const TkxRect pad = item->Padding()->GetRect();
-    item->SetBounds(pad.Left, y + pad.Top - v, WidthOf(R) - pad.Left - pad.Right, item->Height());
-    y += OuterHeight(item);
-  });
+    item->SetBounds(pad.Left, record.Total() + pad.Top - v, WidthOf(R) - pad.Left - pad.Right, item->Height());
+    record.AddItem(item, i);
+    item->line_ = i;
+    record.AddLine(OuterHeight(item));
+  }
+  record.SetPlaced(record.LinesMeeting(v, v + content_->Height()));
+  record.End();
   PlaceHighlight();
+}
+
+// Items outside the view stay where their last placement put them, outside the view too, and so
+// does the highlight of a selected item among them.
+void TkxTreeView::PlaceShownItems(const TkxRect& R, float Scroll) {
+  TkxListLines& record = content_->Lines();
+  const std::pair<int, int> before = record.Placed();
+  const std::pair<int, int> now = record.LinesMeeting(Scroll, Scroll + content_->Height());
+  auto placeLine = [&](int Line) {
+    if (auto* item = dynamic_cast<TkxTreeViewItem*>(content_->ChildAt(Line))) {
+      const TkxRect pad = item->Padding()->GetRect();
+      item->SetBounds(pad.Left, record.LineStart(Line) + pad.Top - Scroll, WidthOf(R) - pad.Left - pad.Right,
+                      item->Height());
+    }
+  };
+  for (int l = before.first; l <= before.second; ++l) placeLine(l);
+  for (int l = now.first; l <= now.second; ++l)
+    if (l < before.first || l > before.second) placeLine(l);
+  record.SetPlaced(now);
+  PlaceHighlight();
+}
+
+void TkxTreeView::PlaceItemOf(TkxTreeViewItem* Item) {
+  if (!content_ || !content_->Lines().Valid()) return;
+  TkxObject* top = Item;
+  while (top && top->Parent() != content_) top = top->Parent();
+  auto* item = dynamic_cast<TkxTreeViewItem*>(top);
+  if (!item || item->line_ < 0 || content_->ChildAt(item->line_) != item) return;
+  const float v = scrollBar_ && scrollBar_->Visible() ? scrollBar_->Value() : 0;
+  const TkxRect pad = item->Padding()->GetRect();
+  const float width = content_->Lines().Cell();
+  item->SetBounds(pad.Left, content_->Lines().LineStart(item->line_) + pad.Top - v, width - pad.Left - pad.Right,
+                  item->Height());
 }
 
 void TkxTreeView::ArrangeChildren() {
@@ -290,6 +352,7 @@ void TkxTreeView::ArrangeChildren() {
   TkxFlagGuard guard(arranging_, true);
   TkxRect r = ContentRect();
   content_->SetBounds(r.Left, r.Top, WidthOf(r), HeightOf(r));
+  content_->Lines().Drop();
   float total = 0;
   int n = 0;
   ForEachItem(content_, [&](TkxTreeViewItem* item) {
@@ -344,6 +407,8 @@ void TkxTreeView::SetSelected(TkxTreeViewItem* Item) {
     if (!self) return;
   }
   if (Item && scrollBar_ && content_) {
+    PlaceItemOf(Item);
+    if (!self) return;
     // Scrolled into view within the content.
     const float top = content_->AbsoluteToLocal(Item->LocalToAbsolute(PointOf(0, 0))).Y;
     if (top < 0) scrollBar_->SetValue(scrollBar_->Value() + top);

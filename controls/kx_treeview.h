@@ -3,6 +3,7 @@
 // content holds its sub-items; the view sizes the tree bottom-up, stacks the top-level items
 // and draws a highlight behind the selected one.
 #include "kx_expander.h"
+#include "kx_list_lines.h"
 #include "kx_tracks.h"
 
 namespace kx {
@@ -25,6 +26,11 @@ class TkxTreeViewItem : public TkxExpander {
   void DesignerInserted() override;
   void ArrangeChildren() override;
   void SetIsExpanded(bool Value) override;
+
+private:
+  friend class TkxTreeView;
+  // The line of a top-level item in its view's line record.
+  int line_ = -1;
 };
 
 class TkxTreeViewSelection : public TkxControl {
@@ -61,6 +67,8 @@ class TkxTreeView : public TkxControl {
   // The deepest item under a point in local coordinates, or null.
   TkxTreeViewItem* ItemByPoint(float X, float Y);
   TkxContent* Content() const { return content_; }
+  // The line record of the top-level items, dropped when one of them changes its height.
+  TkxListLines& Lines() { return content_->Lines(); }
   TkxScrollBar* ScrollBar() const { return scrollBar_; }
   TkxTreeViewSelection* Highlight() const { return highlight_; }
 
@@ -80,8 +88,13 @@ class TkxTreeView : public TkxControl {
 
 private:
   TkxRect ContentRect();
-  // Stacks the items from the top, shifted by the scroll bar's value, and places the highlight.
+  // Stacks the items from the top, shifted by the scroll bar's value, and places the highlight;
+  // with the line record, only the items in view now or at the last placement move, and the
+  // one that holds the selected item.
   void PlaceItems(const TkxRect& R);
+  void PlaceShownItems(const TkxRect& R, float Scroll);
+  // Places the top-level item that holds Item for the current scroll.
+  void PlaceItemOf(TkxTreeViewItem* Item);
   void PlaceHighlight();
 
   bool mouseSelecting_ = false;
@@ -89,7 +102,7 @@ private:
   bool updating_ = false;
   float itemHeight_ = 19;
   bool hideSelectionUnfocused_ = true;
-  TkxContent* content_ = nullptr;
+  TkxLinedContent* content_ = nullptr;
   TkxScrollBar* scrollBar_ = nullptr;
   TkxTreeViewSelection* highlight_ = nullptr;
 };
