@@ -83,6 +83,20 @@ std::vector<TkxObject*> StylesOf(TkxObject* Root) {
   return styles;
 }
 
+// Why the style text file cannot be loaded (empty when its bytes are in Text).
+std::string ReadStyleFile(const std::string& FileName, std::string& Text) {
+  const TRegularFile file(FileName);
+  if (!file.IsOpen()) return "Cannot open the style file " + FileName + ": " + file.Reason() + ".";
+  if (file.Size() > kMaxStyleFileBytes)
+    return "The file " + FileName + " is too large for a style file (" + std::to_string(file.Size() >> 20) +
+           " MB; at most " + std::to_string(kMaxStyleFileBytes >> 20) + " MB are read).";
+  const std::optional<std::vector<std::uint8_t>> bytes = file.ReadPrefix(std::size_t(file.Size()));
+  if (!bytes) return "Cannot read the style file " + FileName + ".";
+  if (bytes->empty()) return "The file " + FileName + " is empty.";
+  Text.assign(bytes->begin(), bytes->end());
+  return {};
+}
+
 void ShowError(const std::string& Message) {
   try {
     throw Exception(Message);
@@ -156,23 +170,18 @@ void TkxStyleDesigner::ClearObjectsTree() {
 }
 
 void TkxStyleDesigner::ReplaceRoot(TkxObject* NewRoot) {
-  TOwnedPtr<TkxObject> fresh(NewRoot);
   ClearObjectsTree();
   if (TkxObject* old = EditedRoot()) old->Free();
-  if (!fresh) {
-    // Nothing parsed: the scene stays usable without a root, and the tree lists nothing.
-    btnBack->SetVisible(false);
-    return;
-  }
-  TkxObject* root = fresh.release();
-  DesignScene->AddObject(root);
-  for (TkxObject* style : StylesOf(root))
+  DesignScene->AddObject(NewRoot);
+  for (TkxObject* style : StylesOf(NewRoot))
     if (TkxVisualObject* v = style->AsVisual()) v->SetLocked(false);
-  if (const std::vector<TkxObject*> styles = StylesOf(root); !styles.empty())
-    if (TkxDesigner* d = ActiveDesigner()) d->SelectInDesigner(nullptr, styles.front(), {});
   FillObjectsTree();
+  // The first style is chosen once its item exists, so that the tree, the inspector and the
+  // design area open on the same style.
+  if (const std::vector<TkxObject*> styles = StylesOf(NewRoot); !styles.empty())
+    if (TkxDesigner* d = ActiveDesigner()) d->SelectInDesigner(nullptr, styles.front(), {});
   DesignScene->AlignRootObject();
-  if (auto* background = dynamic_cast<TkxBackground*>(root)) {
+  if (auto* background = dynamic_cast<TkxBackground*>(NewRoot)) {
     btnBack->SetVisible(true);
     rectBack->SetFill(background->Fill());
   } else {
@@ -180,12 +189,16 @@ void TkxStyleDesigner::ReplaceRoot(TkxObject* NewRoot) {
   }
 }
 
-void TkxStyleDesigner::LoadStyleText(const TStringList& Lines) {
-  ClearSelections();
+bool TkxStyleDesigner::LoadStyleText(const TStringList& Lines) {
   const std::string text = LinesText(Lines);
-  if (text.empty()) return;
+  if (text.empty()) return false;
+  // Read aside first: a text that does not read leaves the edited tree as it was.
   TStringStream stream(text);
-  ReplaceRoot(ReadObjectTree(nullptr, stream));
+  TOwnedPtr<TkxObject> root(ReadObjectTree(nullptr, stream));
+  if (!root) return false;
+  ClearSelections();
+  ReplaceRoot(root.release());
+  return true;
 }
 
 void TkxStyleDesigner::SaveStyleText(TStringList& Lines) {
@@ -296,14 +309,15 @@ void TkxStyleDesigner::ObjectsTreeKeyDown(std::uint16_t& Key, char16_t&, TShiftS
 
 void TkxStyleDesigner::Button1Click(TObject*) {
   if (!OpenDialog1->Execute()) return;
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(OpenDialog1->FileName, kMaxStyleFileBytes);
-  if (!bytes) {
-    ShowError("Cannot open the style file " + OpenDialog1->FileName + ".");
+  const std::string& file = OpenDialog1->FileName;
+  std::string text;
+  if (const std::string problem = ReadStyleFile(file, text); !problem.empty()) {
+    ShowError(problem);
     return;
   }
   TStringList lines;
-  lines.SetText(std::string(bytes->begin(), bytes->end()));
-  LoadStyleText(lines);
+  lines.SetText(text);
+  if (!LoadStyleText(lines)) ShowError("The file " + file + " holds no style tree that can be read; the styles stay as they were.");
 }
 
 void TkxStyleDesigner::Button2Click(TObject*) {
@@ -337,7 +351,7 @@ void TkxStyleDesigner::btnLoadDefaultClick(TObject*) {
   TResourceData found;
   if (!FindResource("default", "KXSTYLE", found)) return;
   TResourceStream stream("default", "KXSTYLE");
-  ReplaceRoot(ReadObjectTree(nullptr, stream));
+  if (TkxObject* root = ReadObjectTree(nullptr, stream)) ReplaceRoot(root);
 }
 
 void TkxStyleDesigner::btnBackClick(TObject*) {
@@ -355,8 +369,10 @@ void TkxStyleDesigner::btnBackClick(TObject*) {
 void TkxStyleIDEDesigner::SelectInDesigner(TComponent*, TkxObject* Obj, const std::vector<TkxObject*>&) {
   TkxStyleDesigner* window = OpenStyleDesigner();
   if (!window || !Obj || Obj == window->EditedRoot()) return;
-  window->Inspector->SetSelectedObject(Obj);
+  // The tree first: its change shows the style that holds Obj before the inspector reads Obj's
+  // values (DesignHide among them).
   if (TkxTreeViewItem* item = window->ItemOf(Obj)) window->ObjectsTree->SetSelected(item);
+  window->Inspector->SetSelectedObject(Obj);
 }
 
 void TkxStyleIDEDesigner::NotifyModified(TComponent*) {
@@ -389,9 +405,11 @@ bool EditResources(TkxResources* Resources) {
   window->DesignScene->SetDesignTime(true);
   if (TkxObject* root = window->EditedRoot()) root->DeleteChildren();
   Resources->UpdateResourceText();
+  // Loading lists the tree and chooses its first style.
   window->LoadStyleText(*Resources->Resource());
-  window->FillObjectsTree();
   window->ObjectsTree->CollapseAll();
+  // The first style's item, chosen while the tree was open, stands at the top once it is closed.
+  if (TkxScrollBar* bar = window->ObjectsTree->ScrollBar()) bar->SetValue(0);
   bool applied = false;
   if (window->ShowModal() == mrOk && window->EditedRoot()) {
     TStringList lines;

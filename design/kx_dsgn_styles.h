@@ -46,9 +46,9 @@ public:
   TkxRectangle* rectBack = nullptr;
   TkxBrushDialog* kxBrushDialog1 = nullptr;
 
-  // Replaces the edited tree with the one in the object text of Lines; an empty text changes
-  // nothing.
-  void LoadStyleText(const TStringList& Lines);
+  // Replaces the edited tree with the one in the object text of Lines and chooses its first
+  // style; false, with everything left as it was, when the text is empty or does not read.
+  bool LoadStyleText(const TStringList& Lines);
   // The edited tree as object text; Lines stays as it was when there is no tree.
   void SaveStyleText(TStringList& Lines);
   // Lists the edited tree's objects again; every style is hidden until it is chosen.
@@ -83,7 +83,7 @@ private:
   void ClearSelections();
   // Empties the object tree and forgets every link to the edited objects.
   void ClearObjectsTree();
-  // Frees the edited root and puts NewRoot (may be null) in its place, then lists it.
+  // Frees the edited root and puts NewRoot in its place, then lists it.
   void ReplaceRoot(TkxObject* NewRoot);
   void AddToTree(TkxObject* Obj, TkxTreeViewItem* ParentItem, TkxObject* Root);
   void Unlink(TkxObject* Obj);

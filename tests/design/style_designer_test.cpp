@@ -3,6 +3,8 @@
 // objects, saving and loading style files, Apply and Cancel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 
 #include "../controls/kx_controls_fixture.h"
@@ -118,7 +120,8 @@ TEST_F(StyleDesignerTest, OneStyleIsShownAtATime) {
     EXPECT_EQ(tree->ItemAt(0)->Text(), u"first: TkxLayout");
     EXPECT_EQ(tree->ItemAt(3)->Text(), u"accent: TkxBrushObject");
     EXPECT_EQ(w.ItemOf(w.EditedRoot()), nullptr) << "the root has no item";
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Style(w, i)->AsVisual()->DesignHide()) << i;
+    EXPECT_FALSE(Style(w, 0)->AsVisual()->DesignHide()) << "the first style is chosen at the start";
+    for (int i = 1; i < 3; ++i) EXPECT_TRUE(Style(w, i)->AsVisual()->DesignHide()) << i;
     EXPECT_EQ(ActiveDesigner()->MakeUniqueName(nullptr, "TkxRectangle"), "");
 
     // An object inside the second style: only that style shows, centred, the object selected.
@@ -142,6 +145,49 @@ TEST_F(StyleDesignerTest, OneStyleIsShownAtATime) {
     tree->SetSelected(tree->ItemAt(3));
     EXPECT_EQ(w.Inspector->SelectedObject(), Style(w, 3));
     EXPECT_FALSE(Style(w, 2)->AsVisual()->DesignHide());
+  });
+}
+
+// The tree, the inspector and the design area agree on the first style: chosen in the tree,
+// listed in the inspector, the only style shown, and selected in the design scene.
+void ExpectFirstStyleChosen(TkxStyleDesigner& W, TkxObject* First) {
+  ASSERT_NE(First, nullptr);
+  EXPECT_EQ(W.ObjectsTree->Selected(), W.ItemOf(First));
+  EXPECT_NE(W.ObjectsTree->Selected(), nullptr);
+  EXPECT_TRUE(W.ObjectsTree->Highlight()->Visible()) << "marked while another pane has the focus";
+  EXPECT_EQ(W.Inspector->SelectedObject(), First);
+  TkxTreeViewItem* hidden = W.Inspector->RowByPath("DesignHide");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(W.Inspector->ValueLabel(hidden)->Text(), u"False") << "the inspector reads the style once it shows";
+  EXPECT_EQ(W.DesignScene->GetSelected(), First);
+  TkxObject* root = W.EditedRoot();
+  for (int i = 0; i < root->ChildCount(); ++i)
+    if (TkxVisualObject* v = root->ChildAt(i)->AsVisual(); v && v->Stored()) {
+      EXPECT_EQ(v->DesignHide(), v != First) << v->ResourceName();
+    }
+}
+
+TEST_F(StyleDesignerTest, OpensOnTheFirstStyle) {
+  Edit([](TkxStyleDesigner& w) { ExpectFirstStyleChosen(w, Style(w, 0)); });
+
+  // The same on the built-in default style, and after loading a file or the default style.
+  TempFolder folder;
+  folder.Write("three.kxstyle", kThreeStyles);
+  TResourceStream stream("default", "KXSTYLE");
+  std::string text(std::size_t(stream.GetSize()), '\0');
+  stream.Read(text.data(), text.size());
+  resources->Resource()->SetText(text);
+  Edit([&](TkxStyleDesigner& w) {
+    ExpectFirstStyleChosen(w, Style(w, 0));
+    EXPECT_EQ(Style(w, 0)->ResourceName(), "messagepopupstyle");
+    EXPECT_EQ(w.ObjectsTree->ScrollBar()->Value(), 0) << "its item shows at the top of the closed tree";
+    dialogs.AnswerFile(folder.Path() + "/three.kxstyle");
+    w.Button1Click(nullptr);
+    ExpectFirstStyleChosen(w, Style(w, 0));
+    EXPECT_EQ(Style(w, 0)->ResourceName(), "first");
+    ASSERT_NE(LoadDefaultStyleRoot(), nullptr);
+    w.btnLoadDefaultClick(nullptr);
+    ExpectFirstStyleChosen(w, Style(w, 0));
   });
 }
 
@@ -263,47 +309,93 @@ TEST_F(StyleDesignerTest, SaveAndLoadGiveTheSameText) {
   EXPECT_NE(std::string(bytes->begin(), bytes->end()).find("'second'"), std::string::npos);
 }
 
-TEST_F(StyleDesignerTest, BadFilesLeaveTheDesignerUsable) {
+// A file that does not read leaves the edited tree as it was, unsaved edits and the chosen
+// object included, and a message says why.
+TEST_F(StyleDesignerTest, ABadFileKeepsTheStylesAndSaysWhy) {
   TempFolder folder;
-  const std::string garbage = folder.Path() + "/garbage.kxstyle";
-  const std::string empty = folder.Path() + "/empty.kxstyle";
-  const std::string saved = folder.Path() + "/kept.kxstyle";
-  WriteFileAtomically(garbage, "object TkxLayout\n  Width = \n", 27);
-  WriteFileAtomically(empty, "", 0);
-  WriteFileAtomically(saved, "old", 3);
+  const std::string three = kThreeStyles;
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff\xfe not a style", 22), "no style tree"},
+      {"truncated", three.substr(0, three.size() / 2), "no style tree"},
+      {"half a property", "object TkxLayout\n  Width = \n", "no style tree"},
+      {"unknown root class", "object TkxNoSuchRoot\n  object TkxLayout\n  end\nend\n", "no style tree"},
+      {"empty", "", "is empty"},
+  };
+  for (const Case& c : cases) folder.Write(std::string(c.Name) + ".kxstyle", c.Bytes);
+  // 100 MB, sparse: refused by its size before anything is read.
+  const std::string huge = folder.Path() + "/huge.kxstyle";
+  folder.Write("huge.kxstyle", "object TkxLayout\n");
+  ASSERT_EQ(::truncate(huge.c_str(), 100 << 20), 0);
+  const std::pair<std::string, const char*> others[] = {
+      {huge, "too large"},
+      {folder.Path() + "/missing.kxstyle", "Cannot open"},
+      {folder.Path(), "folder"},
+  };
+
   Edit([&](TkxStyleDesigner& w) {
-    // A missing file is reported and changes nothing; so does an empty one.
-    dialogs.AnswerFile(folder.Path() + "/missing.kxstyle");
-    w.Button1Click(nullptr);
+    // An edit not saved anywhere, and an object chosen.
+    TkxObject* rect = Style(w, 1)->ChildAt(0);
+    w.ObjectsTree->SetSelected(w.ItemOf(rect));
+    w.Inspector->SetSelected(w.Inspector->RowByPath("Fill.Color"));
+    w.Inspector->TextEditor()->SetText(u"#FF00FF00");
+    w.Inspector->TextEditor()->Change();
+    const TkxObject* root = w.EditedRoot();
+    const std::string before = SavedText(w);
+    ASSERT_NE(before.find("#FF00FF00"), std::string::npos);
+
+    auto load = [&](const std::string& File, const char* Why) {
+      SCOPED_TRACE(File);
+      const std::size_t messages = dialogs.Messages().size();
+      dialogs.AnswerFile(File);
+      w.Button1Click(nullptr);
+      ASSERT_EQ(dialogs.Messages().size(), messages + 1) << "a message says why";
+      EXPECT_NE(Utf16ToUtf8(dialogs.Messages().back()).find(Why), std::string::npos)
+          << Utf16ToUtf8(dialogs.Messages().back());
+      EXPECT_EQ(w.EditedRoot(), root);
+      EXPECT_EQ(SavedText(w), before);
+      EXPECT_EQ(w.ObjectsTree->Count(), 4);
+      EXPECT_EQ(w.ObjectsTree->Selected(), w.ItemOf(rect));
+      EXPECT_EQ(w.Inspector->SelectedObject(), rect);
+      EXPECT_FALSE(Style(w, 1)->AsVisual()->DesignHide()) << "the chosen style still shows";
+    };
+    for (const Case& c : cases) load(folder.Path() + "/" + c.Name + ".kxstyle", c.Why);
+    for (const auto& [file, why] : others) load(file, why);
+  });
+}
+
+TEST_F(StyleDesignerTest, SavingReportsWhatFails) {
+  TempFolder folder;
+  const std::string kept = folder.Path() + "/kept.kxstyle";
+  WriteFileAtomically(kept, "old", 3);
+  Edit([&](TkxStyleDesigner& w) {
+    // Saving into a folder that is not there is reported.
+    dialogs.AnswerFile(folder.Path() + "/no/such/folder/x.kxstyle");
+    w.Button2Click(nullptr);
     EXPECT_EQ(dialogs.Messages().size(), 1u);
-    dialogs.AnswerFile(empty);
-    w.Button1Click(nullptr);
-    EXPECT_EQ(w.ObjectsTree->Count(), 4);
 
-    // A file that is no style: nothing is left of the old tree, and nothing is listed.
-    dialogs.AnswerFile(garbage);
-    w.Button1Click(nullptr);
-    EXPECT_EQ(w.EditedRoot(), nullptr);
+    // Without a tree saving is refused before any dialog, and the old file stays.
+    w.EditedRoot()->Free();
+    ASSERT_EQ(w.EditedRoot(), nullptr);
     EXPECT_EQ(w.ObjectsTree->Count(), 0);
-    EXPECT_FALSE(w.btnBack->Visible());
-
-    // Saving without a tree is refused before any dialog, and the old file stays.
     const std::size_t asked = dialogs.Requests.size();
+    dialogs.AnswerFile(kept);
     w.Button2Click(nullptr);
     EXPECT_EQ(dialogs.Requests.size(), asked + 1) << "only the message box";
     EXPECT_EQ(dialogs.Requests.back().Kind, TDialogRequestKind::drMessage);
 
-    // Saving into a folder that is not there is reported.
+    // The scene takes a tree again after having none.
     TStringList lines;
     lines.SetText(kThreeStyles);
-    w.LoadStyleText(lines);
-    ASSERT_EQ(w.ObjectsTree->Count(), 4) << "the scene took a tree again after having none";
-    const std::size_t messages = dialogs.Messages().size();
-    dialogs.AnswerFile(folder.Path() + "/no/such/folder/x.kxstyle");
-    w.Button2Click(nullptr);
-    EXPECT_EQ(dialogs.Messages().size(), messages + 1);
+    EXPECT_TRUE(w.LoadStyleText(lines));
+    EXPECT_EQ(w.ObjectsTree->Count(), 4);
   });
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(saved, 16);
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadRegularFile(kept, 16);
+  ASSERT_TRUE(bytes);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "old");
 }
 
