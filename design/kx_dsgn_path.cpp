@@ -31,7 +31,12 @@ void TkxPathDataDesigner::PathDataChange(TObject*) {
   if (previewLayout->Visible()) previewPath->Data()->SetData(Utf16ToUtf8(PathData->Text()));
 }
 
-void TkxPathDataDesigner::Button1Click(TObject*) { PathData->SetText(GetClipboardText()); }
+void TkxPathDataDesigner::Button1Click(TObject*) {
+  // Without text to take (a picture alone, bytes that are not UTF-8, an empty text) the memo
+  // keeps what it holds.
+  std::u16string text;
+  if (ReadClipboardText(text) && !text.empty()) PathData->SetText(text);
+}
 
 void TkxPathDataDesigner::Button2Click(TObject*) { SetModalResult(mrOk); }
 

@@ -88,9 +88,19 @@ bool PixbufToPicture(GdkPixbuf* Pixbuf, TClipboardPicture& Picture) {
 
 }  // namespace
 
-std::u16string GetClipboardText() {
+bool ReadClipboardText(std::u16string& Text) {
+  // GTK converts what the owner offers to UTF-8 and gives nothing for bytes it cannot read; the
+  // check stays for owners whose UTF-8 it passes on as it came.
   TGString text(gtk_clipboard_wait_for_text(Clipboard()));
-  return text.get() ? Utf8ToUtf16(text.get()) : std::u16string();
+  if (!text.get() || !g_utf8_validate(text.get(), -1, nullptr)) return false;
+  Text = Utf8ToUtf16(text.get());
+  return true;
+}
+
+std::u16string GetClipboardText() {
+  std::u16string text;
+  ReadClipboardText(text);
+  return text;
 }
 
 void SetClipboardText(const std::u16string& Text) {

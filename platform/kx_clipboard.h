@@ -7,7 +7,11 @@
 
 namespace kx {
 
+// The clipboard's text; empty when it holds none.
 std::u16string GetClipboardText();
+// The clipboard's text; false, with Text unchanged, when it holds none: nothing on it, a
+// picture alone, or bytes offered as text that are not UTF-8.
+bool ReadClipboardText(std::u16string& Text);
 void SetClipboardText(const std::u16string& Text);
 bool ClipboardHasText();
 

@@ -6,6 +6,7 @@
 
 #include "kx_bitmap.h"
 #include "kx_clipboard.h"
+#include "kx_clipboard_owner.h"
 #include "kx_counting_designer.h"
 #include "kx_design_startup.h"
 #include "kx_display_lock.h"
@@ -13,6 +14,7 @@
 #include "kx_popup_box.h"
 #include "kx_property_editors.h"
 #include "kx_rtti.h"
+#include "kx_temp_folder.h"
 #include "kx_value.h"
 
 namespace {
@@ -109,6 +111,35 @@ TEST_F(PathDesigner, PasteTakesTheClipboardText) {
   d->Button1->Click();
   EXPECT_EQ(d->PathData->Text(), u"M 1,2 L 3,4");
   EXPECT_EQ(d->previewPath->Data()->GetData(), PathText("M1,2 L3,4"));
+}
+
+// Another program's offer that holds no text the memo can take, a picture or text that is not
+// UTF-8, leaves the memo and the preview as they were.
+TEST_F(PathDesigner, PasteWithoutTextChangesNothing) {
+  kx_test::DisplayLock clipboard("clipboard");
+  kx::test::TempFolder folder;
+  ASSERT_TRUE(kx::test::WriteRgbaPng(folder.File("picture.png"), 1, 1, {255, 0, 0, 255}));
+  folder.Write("latin1.txt", "M 1,2 L 3,\xE9 \xFF\xFE");
+  struct Case {
+    const char* Mime;
+    const char* File;
+  };
+  const Case offers[] = {
+      {"image/png", "picture.png"},
+      {"UTF8_STRING", "latin1.txt"},
+      {"text/plain;charset=utf-8", "latin1.txt"},
+  };
+  kx::TOwnedPtr<TkxPathDataDesigner> d = kx::CreateUnique<TkxPathDataDesigner>();
+  Type(d->PathData, u"M 0,0 L 10,10 Z");
+  const std::string preview = d->previewPath->Data()->GetData();
+  for (const Case& c : offers) {
+    SCOPED_TRACE(c.Mime);
+    kx::test::TClipboardOwner owner(KX_CLIPBOARD_SOURCE, c.Mime, folder.File(c.File));
+    ASSERT_TRUE(owner.Ready());
+    d->Button1->Click();
+    EXPECT_EQ(d->PathData->Text(), u"M 0,0 L 10,10 Z");
+    EXPECT_EQ(d->previewPath->Data()->GetData(), preview);
+  }
 }
 
 // OK stores the edited text into the path and repaints its owner; Cancel leaves the path as it
