@@ -3,11 +3,19 @@
 // operation and, as "per_line", that time divided by the line count: a cost that stays linear
 // in the text keeps "per_line" flat (load) or falling tenfold (scrolling) from one size to the
 // next, and a keystroke grows no faster than the text it copies.
+//
+// With ten million characters, a key and a Backspace at the end and in the middle, wrapped and
+// not, each taken in turns with a memmove of the whole text: "ms_memo" beside "ms_memmove", and
+// "ratio" of the two, to be held at 2 or below. Pasting 1M and 10M characters prints its time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "kx_canvas_cairo.h"
+#include "kx_clipboard.h"
 #include "kx_controls.h"
 #include "kx_gtk_test.h"
 #include "kx_scene_globals.h"
@@ -26,8 +34,20 @@ std::u16string TextOfLines(int N) {
   return text;
 }
 
+// Lines of the memo text, CR LF after each, up to Length characters.
+std::u16string TextOfLength(std::size_t Length) {
+  std::u16string text;
+  for (int i = 0; text.size() < Length; ++i) {
+    const std::string n = std::to_string(i);
+    text += u"line " + std::u16string(n.begin(), n.end()) + u" of the memo text\r\n";
+  }
+  text.resize(Length);
+  return text;
+}
+
 struct TMemoScene {
-  explicit TMemoScene(int Lines) {
+  explicit TMemoScene(int Lines) : TMemoScene(TextOfLines(Lines), false) {}
+  TMemoScene(const std::u16string& Text, bool Wrap) {
     static const bool once = [] {
       kx_test::StartGtk();  // the memo's context menu is a platform menu
       InitializeCanvasCairo();
@@ -49,8 +69,11 @@ struct TMemoScene {
       bar->SetParent(memo);
     }
     memo->BindStyleParts();
-    memo->SetText(TextOfLines(Lines));
+    memo->SetWordWrap(Wrap);
+    memo->SetText(Text);
     scene->SetFocused(memo);
+    // The focus selected everything; a key would replace it all.
+    Key(VK_HOME, 0, {TShiftStateFlag::ssCtrl});
   }
   ~TMemoScene() { scene->Free(); }
   void Key(std::uint16_t K, char16_t C = 0, TShiftState Shift = {}) { memo->KeyDown(K, C, Shift); }
@@ -76,6 +99,19 @@ void BM_MemoSetText(benchmark::State& State) {
   PerLine(State, lines);
 }
 BENCHMARK(BM_MemoSetText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A whole text through Lines, as the path designer opens with its text.
+void BM_MemoLinesSetAllText(benchmark::State& State) {
+  const int lines = int(State.range(0));
+  TMemoScene s(1);
+  const std::u16string text = TextOfLines(lines);
+  for (auto _ : State) {
+    s.memo->Lines()->SetAllText(text);
+    benchmark::DoNotOptimize(s.memo->LineCount());
+  }
+  PerLine(State, lines);
+}
+BENCHMARK(BM_MemoLinesSetAllText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One typed character in the middle of the text, with its undo record and the table update.
 void BM_MemoTypeInTheMiddle(benchmark::State& State) {
@@ -123,6 +159,75 @@ void BM_MemoScrollAndPaint(benchmark::State& State) {
   PerLine(State, lines);
 }
 BENCHMARK(BM_MemoScrollAndPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+using TClock = std::chrono::steady_clock;
+
+double MsSince(TClock::time_point From) { return std::chrono::duration<double, std::milli>(TClock::now() - From).count(); }
+
+enum class TEdit { KeyAtEnd, BackspaceAtEnd, KeyInMiddle, BackspaceInMiddle };
+
+// One edit of a 10M-character memo, then a memmove of a buffer as long as its text, in turns.
+void TenMillion(benchmark::State& State, TEdit Edit, bool Wrap) {
+  constexpr std::size_t kLength = 10'000'000;
+  TMemoScene s(TextOfLength(kLength), Wrap);
+  const bool atEnd = Edit == TEdit::KeyAtEnd || Edit == TEdit::BackspaceAtEnd;
+  const bool key = Edit == TEdit::KeyAtEnd || Edit == TEdit::KeyInMiddle;
+  const int middle = s.memo->LineCount() / 2;
+  if (atEnd)
+    s.Key(VK_END, 0, {TShiftStateFlag::ssCtrl});
+  else
+    s.memo->SetCaret({middle, 3});
+  std::vector<char16_t> from(kLength, u'a'), to(kLength);
+  double memo = 0, memmove = 0;
+  for (auto _ : State) {
+    auto t = TClock::now();
+    if (key)
+      s.Key(0, u'x');
+    else
+      s.Key(VK_BACK);
+    memo += MsSince(t);
+    t = TClock::now();
+    std::memmove(to.data(), from.data(), kLength * sizeof(char16_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    memmove += MsSince(t);
+  }
+  const double n = double(State.iterations());
+  State.counters["ms_memo"] = memo / n;
+  State.counters["ms_memmove"] = memmove / n;
+  State.counters["ratio"] = memo / memmove;
+}
+
+void BM_Memo10MKeyAtEnd(benchmark::State& S) { TenMillion(S, TEdit::KeyAtEnd, false); }
+void BM_Memo10MBackspaceAtEnd(benchmark::State& S) { TenMillion(S, TEdit::BackspaceAtEnd, false); }
+void BM_Memo10MKeyInMiddle(benchmark::State& S) { TenMillion(S, TEdit::KeyInMiddle, false); }
+void BM_Memo10MBackspaceInMiddle(benchmark::State& S) { TenMillion(S, TEdit::BackspaceInMiddle, false); }
+void BM_Memo10MWrappedKeyAtEnd(benchmark::State& S) { TenMillion(S, TEdit::KeyAtEnd, true); }
+void BM_Memo10MWrappedBackspaceAtEnd(benchmark::State& S) { TenMillion(S, TEdit::BackspaceAtEnd, true); }
+void BM_Memo10MWrappedKeyInMiddle(benchmark::State& S) { TenMillion(S, TEdit::KeyInMiddle, true); }
+void BM_Memo10MWrappedBackspaceInMiddle(benchmark::State& S) { TenMillion(S, TEdit::BackspaceInMiddle, true); }
+BENCHMARK(BM_Memo10MKeyAtEnd)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Memo10MBackspaceAtEnd)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Memo10MKeyInMiddle)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Memo10MBackspaceInMiddle)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Memo10MWrappedKeyAtEnd)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Memo10MWrappedBackspaceAtEnd)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Memo10MWrappedKeyInMiddle)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_Memo10MWrappedBackspaceInMiddle)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// Ctrl+V of one long line into an empty wrapped memo, as the path designer holds one; the paste
+// is undone between rounds.
+void BM_MemoPasteOneLine(benchmark::State& State) {
+  TMemoScene s(u"", true);
+  SetClipboardText(std::u16string(std::size_t(State.range(0)), u'x'));
+  for (auto _ : State) {
+    s.Key('V', 22, {TShiftStateFlag::ssCtrl});
+    State.PauseTiming();
+    s.memo->Undo();
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MemoPasteOneLine)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace kx

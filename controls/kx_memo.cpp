@@ -105,6 +105,17 @@ void TkxMemoLines::Assign(const TPersistent* Source) {
   memo_->SetText(text);
 }
 
+// Split as any list splits a text, then set as one text: one change, not one a line.
+void TkxMemoLines::SetAllText(const std::u16string& Text) {
+  if (!memo_) {
+    inherited::SetAllText(Text);
+    return;
+  }
+  TkxWideStringList lines;
+  lines.SetAllText(Text);
+  Assign(&lines);
+}
+
 void TkxMemoLines::Clear() {
   if (memo_) memo_->SetText(std::u16string());
 }
@@ -364,26 +375,27 @@ void TkxMemo::RebuildLines() {
 
 // ---- caret to point and back
 
+// How far an aligned line moves right in the text area; a left-justified line is not measured.
+float TkxMemo::AlignmentShift(const std::u16string& Line, float Avail) {
+  if (textAlignment_ == TAlignment::taLeftJustify) return 0;
+  const float width = passwordChar_ != 0 ? float(Line.size()) * PasswordCharWidth() : TextWidth(Line);
+  if (!(Avail > width)) return 0;
+  return textAlignment_ == TAlignment::taRightJustify ? Avail - width : (Avail - width) / 2;
+}
+
 TkxPoint TkxMemo::CaretToPoint(TkxCaretPos Caret) {
   const TkxRect area = TextRect();
   TkxPoint p = PointOf(area.Left, (float(Caret.Line) - TopLine()) * LineHeight() + area.Top);
-  float lineWidth = 0;
-  if (ObjectCanvas() && Caret.Line < LineCount() && Caret.Line >= 0) {
-    const std::u16string s = Line(Caret.Line);
-    const bool password = passwordChar_ != 0;
-    const float pw = password ? PasswordCharWidth() : 0;
-    lineWidth = password ? float(s.size()) * pw : TextWidth(s);
-    if (Caret.Pos >= 1) {
-      const std::size_t n = std::min(std::size_t(Caret.Pos), s.size());
-      p.X += password ? float(n) * pw : TextWidth(s.substr(0, n));
-    }
+  if (!ObjectCanvas() || Caret.Line < 0 || Caret.Line >= LineCount()) {
+    p.X += AlignmentShift(std::u16string(), area.Right - area.Left) - HorizontalOffset();
+    return p;
   }
-  const float avail = area.Right - area.Left;
-  if (avail > lineWidth) {
-    if (textAlignment_ == TAlignment::taRightJustify) p.X += avail - lineWidth;
-    if (textAlignment_ == TAlignment::taCenter) p.X += (avail - lineWidth) / 2;
+  const std::u16string s = Line(Caret.Line);
+  if (Caret.Pos >= 1) {
+    const std::size_t n = std::min(std::size_t(Caret.Pos), s.size());
+    p.X += passwordChar_ != 0 ? float(n) * PasswordCharWidth() : TextWidth(s.substr(0, n));
   }
-  p.X -= HorizontalOffset();
+  p.X += AlignmentShift(s, area.Right - area.Left) - HorizontalOffset();
   return p;
 }
 
@@ -398,12 +410,7 @@ TkxCaretPos TkxMemo::PointToCaret(TkxPoint P) {
   if (s.empty()) return {line, 0};
   const bool password = passwordChar_ != 0;
   const float pw = password ? PasswordCharWidth() : 0;
-  const float lineWidth = password ? float(s.size()) * pw : TextWidth(s);
-  const float avail = area.Right - area.Left;
-  if (avail > lineWidth) {
-    if (textAlignment_ == TAlignment::taRightJustify) x -= avail - lineWidth;
-    if (textAlignment_ == TAlignment::taCenter) x -= (avail - lineWidth) / 2;
-  }
+  x -= AlignmentShift(s, area.Right - area.Left);
   const float offset = HorizontalOffset();
   x += offset;
   if (password) {

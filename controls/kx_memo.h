@@ -40,6 +40,7 @@ class TkxMemoLines : public TkxWideStrings {
   void Delete(int Index) override;
   void Clear() override;
   void Assign(const TPersistent* Source) override;
+  void SetAllText(const std::u16string& Text) override;
 
 private:
   TkxMemo* memo_;
@@ -182,6 +183,7 @@ private:
   TkxScrollBar* VisibleScrollBar(const char* Name);
   TkxCanvas* MeasureCanvas();
   float TextWidth(const std::u16string& S);
+  float AlignmentShift(const std::u16string& Line, float Avail);
   TkxLineLayout CurrentLayout();
   TPlaces Places() const;
   void SetPlaces(const TPlaces& Places);

@@ -444,6 +444,11 @@ TEST_F(MemoTest, LinesEditTheText) {
   EXPECT_EQ(memo->Text(), u"a\r\nb");
   lines->Clear();
   EXPECT_EQ(memo->LineCount(), 0);
+
+  changes = 0;
+  lines->SetAllText(u"\r\none\ntwo\r\nthree\r\n");
+  EXPECT_EQ(memo->Text(), u"\r\none\r\ntwo\r\nthree") << "every line, the empty first one too, ends in CR LF but the last";
+  EXPECT_EQ(changes, 1) << "a whole text is one change";
 }
 
 // ---- clipboard and context menu
