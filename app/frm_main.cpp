@@ -339,9 +339,10 @@ void TfrmMain::StoreSelectionText(TIconSize Size) {
 
 void TfrmMain::KeepSelectionOverPicture() {
   // Before the drag's first step the frame stood where the edited size's selection is kept.
-  const kx::TkxRect before = trackedSelection_ ? *trackedSelection_
-                                               : PictureToView(selections_[static_cast<std::size_t>(editing_)],
-                                                               imageSource->Width(), float(imageSource->Bitmap()->Width()));
+  const kx::TkxRect before =
+      trackedSelection_ ? *trackedSelection_
+                        : PictureToView(selections_[static_cast<std::size_t>(editing_)], imageSource->Width(),
+                                        float(imageSource->Bitmap()->Width()));
   const kx::TkxRect now = SelectionInView();
   const kx::TkxRect kept = KeptOverPicture(now, before, imageSource->Width(), imageSource->Height());
   if (kept != now) selectionSource->SetBounds(kept.Left, kept.Top, kept.Right - kept.Left, kept.Bottom - kept.Top);

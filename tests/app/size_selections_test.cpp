@@ -140,7 +140,8 @@ TEST_F(SizeSelections, TheSelectionNeverLeavesThePicture) {
   auto middle = [&] { return kx::TkxPoint{frame.Width() / 2, frame.Height() / 2}; };
   // A point of the picture view that far from the frame's middle where it stands before the drag.
   auto at = [&](float Dx, float Dy) {
-    return kx::TkxPoint{frame.Position()->X() + frame.Width() / 2 + Dx, frame.Position()->Y() + frame.Height() / 2 + Dy};
+    return kx::TkxPoint{frame.Position()->X() + frame.Width() / 2 + Dx,
+                        frame.Position()->Y() + frame.Height() / 2 + Dy};
   };
   const struct {
     const char* how;
