@@ -22,6 +22,7 @@
 #include "kx_style_file.h"
 #include "kx_style_resources.h"
 #include "kx_wide_strings.h"
+#include "fuzz_style_folders.h"
 #include "startup.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +179,71 @@ void StyleFileSeeds() {
   }
 }
 
+// Styles folders with the names a folder may hold: custom numbers that are none, past int or
+// negative, a name that is not UTF-8, folders named like style files, a file that is no style.
+void StyleFolderSeeds() {
+  kx::TkxBitmap small(8, 8);
+  SamplePicture(small);
+  const auto png = Encoded(small, "png");
+  kx::TkxStyleRecord r;
+  r.Kind = 1;
+  r.Points = {kx::TkxPoint{0.1f, 0.05f}, {0.9f, 0.1f}, {0.95f, 0.9f}, {0.05f, 0.95f}};
+  r.Picture(kx::TkxStyleSlot::Texture) = png;
+  r.Picture(kx::TkxStyleSlot::Mask) = png;
+  r.Picture(kx::TkxStyleSlot::Top) = png;
+  kx::TMemoryStream s;
+  kx::WriteStyleRecord(s, r);
+  const std::string style(reinterpret_cast<const char*>(s.Memory()), s.Bytes().size());
+  auto file = [&](bool User, const std::string& Name, const std::string& Bytes) {
+    return kxfuzz::TFolderEntry{User, false, Name, Bytes};
+  };
+  auto folder = [](bool User, const std::string& Name) { return kxfuzz::TFolderEntry{User, true, Name, ""}; };
+  kxfuzz::TStyleFolders names;
+  names.Entries = {file(false, "plain.sxsp", style),
+                   file(false, "xcustom_1.sxsp", style),
+                   folder(false, "x.sxsp"),
+                   file(true, "custom_1.sxsp", style),
+                   file(true, "custom_.sxsp", style),
+                   file(true, "custom_2147483647.sxsp", style),
+                   file(true, "custom_-1.sxsp", style),
+                   file(true, "custom_\xFF\xFE.sxsp", style),
+                   folder(true, "custom_3.sxsp"),
+                   file(true, "custom_4.sxsp", "SX_STYLE_FILE_4"),
+                   file(true, "notes.txt", "not a style")};
+  for (const bool atOnce : {false, true}) {
+    names.PicturesAtOnce = atOnce;
+    Put("style_folders", atOnce ? "names_pictures_at_once.bin" : "names.bin", kxfuzz::EncodeStyleFolders(names));
+  }
+  // A custom style beside the program, and the user's folder holding only the first free name's
+  // neighbours.
+  kxfuzz::TStyleFolders gaps;
+  gaps.Entries = {file(false, "custom_1.sxsp", style), file(true, "custom_2.sxsp", style),
+                  file(true, "custom_5.sxsp", style)};
+  Put("style_folders", "gaps.bin", kxfuzz::EncodeStyleFolders(gaps));
+}
+
+// Pictures for the main window's road: a photo-like one larger than the 256-pixel selection, a
+// narrow tall one smaller than it, a translucent one and the codec's formats at a few pixels.
+void MainWindowPictureSeeds() {
+  kx::TkxBitmap photo(320, 200);
+  SamplePicture(photo);
+  for (int i = 0; i < 320 * 200; i += 7) photo.Bits()[i] |= 0xFF000000u;
+  kx::TkxBitmap tall(40, 250);
+  SamplePicture(tall);
+  kx::TkxBitmap tiny(5, 3);
+  SamplePicture(tiny);
+  const struct {
+    kx::TkxBitmap* picture;
+    const char* format;
+    const char* name;
+  } seeds[] = {{&photo, "jpg", "photo.jpg"}, {&tall, "png", "tall.png"}, {&tiny, "png", "tiny.png"},
+               {&tiny, "bmp", "tiny.bmp"},   {&tiny, "tiff", "tiny.tiff"}};
+  for (const auto& seed : seeds) {
+    const auto bytes = Encoded(*seed.picture, seed.format);
+    Put("main_window_picture", seed.name, bytes.data(), bytes.size());
+  }
+}
+
 // Trees to paste into a design scene: shapes with a gradient, a rotation and children, and a
 // button, as the design menu's Copy writes them.
 void PasteSeeds() {
@@ -244,5 +310,7 @@ int main(int argc, char** argv) {
   StyleFileSeeds();
   FormSeeds(argv[2]);
   PasteSeeds();
+  StyleFolderSeeds();
+  MainWindowPictureSeeds();
   return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while (default 60 s) on a copy of
-# its seed corpus, under a virtual X server for the one that opens windows. Any finding fails
+# its seed corpus, under a virtual X server for those that open windows. Any finding fails
 # the run. scripts/fuzz.sh SECONDS [TARGET...] runs only the targets named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +25,11 @@ targets=(
   "clipboard_picture_fuzz:clipboard_picture:clipboard's picture decoding"
   "design_paste_fuzz:design_paste:scene tree pasted or loaded into a design scene"
   "property_text_fuzz:property_text:text typed into the property inspector"
+  "style_folders_fuzz:style_folders:styles folders listed, edited, added to and deleted from"
+  "main_window_picture_fuzz:main_window_picture:picture taken through the main window to the saved icons"
 )
+# The targets that open windows run under a virtual X server.
+windowed=(form_text_fuzz style_folders_fuzz main_window_picture_fuzz)
 selected=()
 for t in "${targets[@]}"; do
   name="${t%%:*}"
@@ -58,7 +62,9 @@ run_fuzzer() {
   cp fuzz/corpus/"$2"/* "$work"/
   echo "Fuzzing the $3 for ${seconds}s"
   local run=()
-  [ "$1" = form_text_fuzz ] && run=(xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24")
+  if printf '%s\n' "${windowed[@]}" | grep -qx "$1"; then
+    run=(xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24")
+  fi
   "${run[@]}" "$build/fuzz/$1" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/$1-" "$work" 2>&1 | tail -n 12
 }

@@ -42,7 +42,7 @@ public:
     return names;
   }
 
-private:
+  // Removes a file, or a folder with everything in it (a link is removed, not followed).
   static void RemoveTree(const std::string& Path) {
     if (g_file_test(Path.c_str(), G_FILE_TEST_IS_DIR) && !g_file_test(Path.c_str(), G_FILE_TEST_IS_SYMLINK)) {
       if (GDir* dir = g_dir_open(Path.c_str(), 0, nullptr)) {
@@ -54,6 +54,8 @@ private:
       g_unlink(Path.c_str());
     }
   }
+
+private:
   std::string path_;
 };
 
