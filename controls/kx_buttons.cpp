@@ -1,9 +1,10 @@
-// Buttons and check boxes: pressing follows the pointer while the left button is held; a
-// button's modal result closes the first form among the owners of its scene.
+// Buttons: pressing follows the pointer while the left button is held; a button's modal result
+// closes the first form among the owners of its scene.
 #include "kx_buttons.h"
 
 #include "kx_class_builder.h"
 #include "kx_forms.h"
+#include "kx_geometry.h"
 #include "kx_image.h"
 
 namespace kx {
@@ -50,14 +51,6 @@ KX_IMPLEMENT_CLASS(TkxHudSpeedButton) { b.Hud(); }
 KX_IMPLEMENT_CLASS(TkxHudCheckBox) { b.Hud(); }
 KX_IMPLEMENT_CLASS(TkxHudPanel) { b.Hud(); }
 
-namespace {
-
-bool InsideLocalRect(TkxVisualObject& O, float X, float Y) {
-  return PointInRect(PointOf(X, Y), RectOf(0, 0, O.Width(), O.Height()));
-}
-
-}  // namespace
-
 // ---- TkxButton
 
 void TkxButton::Initialize() {
@@ -68,15 +61,10 @@ void TkxButton::Initialize() {
   SetCanFocused(true);
 }
 
-void TkxButton::FireIsPressed() {
-  FireTrigger(this, "IsPressed");
-  FireTriggerOnEffects(this, "IsPressed");
-}
-
 void TkxButton::SetIsPressed(bool Value) {
   if (!staysPressed_ || isPressed_ == Value) return;
   isPressed_ = Value;
-  FireIsPressed();
+  FireState("IsPressed");
 }
 
 void TkxButton::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
@@ -85,17 +73,17 @@ void TkxButton::MouseDown(TMouseButton Button, TShiftState Shift, float X, float
   if (!self || Button != TMouseButton::mbLeft) return;
   pressedByMouse_ = true;
   isPressed_ = staysPressed_ ? !isPressed_ : true;
-  FireIsPressed();
+  FireState("IsPressed");
 }
 
 void TkxButton::MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) {
   TWeakRef<TkxButton> self(this);
   inherited::MouseMove(Shift, X, Y, Dx, Dy);
   if (!self || !Shift.Contains(TShiftStateFlag::ssLeft) || !pressedByMouse_ || staysPressed_) return;
-  const bool inside = InsideLocalRect(*this, X, Y);
+  const bool inside = PointInRect(PointOf(X, Y), GetLocalRect());
   if (inside == isPressed_) return;
   isPressed_ = inside;
-  FireIsPressed();
+  FireState("IsPressed");
 }
 
 void TkxButton::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
@@ -104,7 +92,7 @@ void TkxButton::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y
     pressedByMouse_ = false;
     if (!staysPressed_) {
       isPressed_ = false;
-      FireIsPressed();
+      FireState("IsPressed");
       if (!self) return;
     }
   }
@@ -217,55 +205,6 @@ void TkxBitmapButton::BindStyleParts() {
 void TkxToolButton::Initialize() {
   inherited::Initialize();
   SetBitmapLayout(TkxButtonLayout::kxGlyphTop);
-}
-
-// ---- TkxCheckBox
-
-void TkxCheckBox::Initialize() {
-  inherited::Initialize();
-  SetWidth(120);
-  SetHeight(19);
-  AutoCapture = true;
-  SetCanFocused(true);
-  SetTextAlign(TkxTextAlign::kxTextAlignNear);
-}
-
-void TkxCheckBox::SetIsChecked(bool Value) {
-  if (isChecked_ == Value) return;
-  isChecked_ = Value;
-  TWeakRef<TkxCheckBox> self(this);
-  FireTrigger(this, "IsChecked");
-  if (!self) return;
-  FireTriggerOnEffects(this, "IsChecked");
-  if (self) OnChange(this);
-}
-
-TValue TkxCheckBox::GetData() { return TValue(isChecked_); }
-
-void TkxCheckBox::SetData(const TValue& Value) { SetIsChecked(Value.AsBoolean()); }
-
-void TkxCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  TWeakRef<TkxCheckBox> self(this);
-  inherited::MouseDown(Button, Shift, X, Y);
-  if (self && Button == TMouseButton::mbLeft) press_.Begin(*this);
-}
-
-void TkxCheckBox::MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) {
-  TWeakRef<TkxCheckBox> self(this);
-  inherited::MouseMove(Shift, X, Y, Dx, Dy);
-  if (self) press_.Follow(*this, Shift, X, Y);
-}
-
-void TkxCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  TWeakRef<TkxCheckBox> self(this);
-  inherited::MouseUp(Button, Shift, X, Y);
-  if (self && press_.End(*this, X, Y)) SetIsChecked(!isChecked_);
-}
-
-void TkxCheckBox::BindStyleParts() {
-  inherited::BindStyleParts();
-  FireTrigger(this, "IsChecked");
-  FireTriggerOnEffects(this, "IsChecked");
 }
 
 }  // namespace kx

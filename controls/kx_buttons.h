@@ -6,7 +6,7 @@
 #include "kx_bitmap.h"
 #include "kx_modal.h"
 #include "kx_text_control.h"
-#include "kx_toggle_press.h"
+#include "kx_toggle_control.h"
 
 namespace kx {
 
@@ -26,9 +26,6 @@ class TkxButton : public TkxTextControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
   void MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
-
-protected:
-  void FireIsPressed();
 
 private:
   bool pressedByMouse_ = false;
@@ -82,25 +79,8 @@ class TkxToolButton : public TkxBitmapButton {
   void Initialize() override;
 };
 
-class TkxCheckBox : public TkxTextControl {
-  KX_CLASS(TkxCheckBox, TkxTextControl)
-  void Initialize() override;
-
-  bool IsPressed() const { return press_.IsPressed(); }
-  bool IsChecked() const { return isChecked_; }
-  void SetIsChecked(bool Value);
-  TNotifyEvent OnChange;
-
-  TValue GetData() override;
-  void SetData(const TValue& Value) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
-  void MouseMove(TShiftState Shift, float X, float Y, float Dx, float Dy) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
-  void BindStyleParts() override;
-
-private:
-  TkxTogglePress press_;
-  bool isChecked_ = false;
+class TkxCheckBox : public TkxToggleControl {
+  KX_CLASS(TkxCheckBox, TkxToggleControl)
 };
 
 class TkxPanel : public TkxControl {

@@ -57,9 +57,7 @@ void TkxTabItem::SetLayout(TkxVisualObject* Value) {
 
 void TkxTabItem::SetIsSelected(bool Value) {
   isSelected_ = Value;
-  TWeakRef<TkxTabItem> self(this);
-  FireTrigger(this, "IsSelected");
-  if (self) FireTriggerOnEffects(this, "IsSelected");
+  FireState("IsSelected");
 }
 
 void TkxTabItem::Notification(TComponent* AComponent, TOperation Operation) {

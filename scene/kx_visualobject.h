@@ -242,6 +242,8 @@ public:
 protected:
   bool IsDesignMode();
   bool SceneUpdating();
+  // Fires the state trigger on the object and its effects; false once a handler freed it.
+  bool FireState(const std::string& Trigger);
   bool arranging_ = false;
 
 private:
@@ -270,7 +272,6 @@ private:
   void MoveChildWithCorner(TkxVisualObject* C, TkxAlign A);
   void MarkEnabledStale();
   TkxVisualObject* FindHit(const TkxPoint& P, const TkxDragObject* Data, const TkxVisualObject* Excluded = nullptr);
-  void FireState(const std::string& Trigger);
   void SetSubtreeCanvas(TkxCanvas* Canvas);
   void SetSubtreeNoRepaint(bool Value);
   void RecomputeMatrices();

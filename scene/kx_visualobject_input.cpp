@@ -76,9 +76,12 @@ TkxVisualObject* TkxVisualObject::FindDragTarget(const TkxPoint& P, const TkxDra
   return FindHit(P, &Data);
 }
 
-void TkxVisualObject::FireState(const std::string& Trigger) {
+bool TkxVisualObject::FireState(const std::string& Trigger) {
+  TWeakRef<TkxVisualObject> self(this);
   FireTrigger(this, Trigger);
+  if (!self) return false;
   FireTriggerOnEffects(this, Trigger);
+  return bool(self);
 }
 
 void TkxVisualObject::Click() { OnClick(this); }
