@@ -84,23 +84,23 @@ std::u16string FileNamePart(const std::string& Path) {
   return Utf8ToUtf16(slash == std::string::npos ? Path : Path.substr(slash + 1));
 }
 
-void ResetItemTags(TkxVisualObject* Content) {
-  if (!Content) return;
-  for (int i = 0; i < Content->ChildCount(); ++i)
-    if (auto* item = dynamic_cast<TkxListBoxItem*>(Content->ChildAt(i))) item->SetTag(0);
+}  // namespace
+
+template <typename ListBox> void TkxImageListOf<ListBox>::Clear() {
+  if (TkxVisualObject* content = this->Content())
+    for (int i = 0; i < content->ChildCount(); ++i)
+      if (auto* item = dynamic_cast<TkxListBoxItem*>(content->ChildAt(i))) item->SetTag(0);
+  ListBox::Clear();
 }
 
-}  // namespace
+template class TkxImageListOf<TkxListBox>;
+template class TkxImageListOf<TkxHorzListBox>;
 
 void TkxImageListBoxItem::BindStyleParts() {
   inherited::BindStyleParts();
-  bool showFileName = false;
-  if (auto* lb = dynamic_cast<TkxImageListBox*>(ListBox()))
-    showFileName = lb->ShowFileName();
-  else if (auto* hlb = dynamic_cast<TkxHorzImageListBox*>(ListBox()))
-    showFileName = hlb->ShowFileName();
-  else
-    return;
+  const auto* list = dynamic_cast<const TkxFileNameSwitch*>(ListBox());
+  if (!list) return;
+  const bool showFileName = list->ShowFileName();
   if (auto* border = dynamic_cast<TkxVisualObject*>(FindStylePart("textborder"))) border->SetVisible(showFileName);
   if (auto* text = dynamic_cast<TkxText*>(FindStylePart("text"))) text->SetText(FileNamePart(StringTag));
 }
@@ -111,20 +111,10 @@ void TkxImageListBox::Initialize() {
   SetResource(ClassInfo().IsHud() ? "HudListBoxStyle" : "listboxstyle");
 }
 
-void TkxImageListBox::Clear() {
-  ResetItemTags(Content());
-  inherited::Clear();
-}
-
 void TkxHorzImageListBox::Initialize() {
   inherited::Initialize();
   SetItemWidth(std::trunc(Height() + 10));
   SetResource(ClassInfo().IsHud() ? "HudListBoxStyle" : "ListBoxStyle");
-}
-
-void TkxHorzImageListBox::Clear() {
-  ResetItemTags(Content());
-  inherited::Clear();
 }
 
 // ---- TkxDropTarget

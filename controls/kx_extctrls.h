@@ -37,18 +37,30 @@ class TkxImageListBoxItem : public TkxListBoxItem {
   void BindStyleParts() override;
 };
 
-// ItemHeight starts as the list's width, so the items are square pictures.
-class TkxImageListBox : public TkxListBox {
-  KX_CLASS(TkxImageListBox, TkxListBox)
-  void Initialize() override;
-  // Read by the items when their style parts are bound.
+// Whether the items of an image list box show their file names; they read it when their style
+// parts are bound.
+class TkxFileNameSwitch {
+public:
   bool ShowFileName() const { return showFileName_; }
   void SetShowFileName(bool Value) { showFileName_ = Value; }
-  // Every item's Tag is reset, then the items are freed.
-  void Clear() override;
 
 private:
   bool showFileName_ = false;
+};
+
+// An image list box over either list box: the file-name switch, and a Clear that resets every
+// item's Tag before the items are freed.
+template <typename ListBox> class TkxImageListOf : public ListBox, public TkxFileNameSwitch {
+public:
+  void Clear() override;
+};
+extern template class TkxImageListOf<TkxListBox>;
+extern template class TkxImageListOf<TkxHorzListBox>;
+
+// ItemHeight starts as the list's width, so the items are square pictures.
+class TkxImageListBox : public TkxImageListOf<TkxListBox> {
+  KX_CLASS(TkxImageListBox, TkxImageListOf<TkxListBox>)
+  void Initialize() override;
 };
 
 class TkxHudImageListBox : public TkxImageListBox {
@@ -56,15 +68,9 @@ class TkxHudImageListBox : public TkxImageListBox {
 };
 
 // ItemWidth starts as the list's height plus 10.
-class TkxHorzImageListBox : public TkxHorzListBox {
-  KX_CLASS(TkxHorzImageListBox, TkxHorzListBox)
+class TkxHorzImageListBox : public TkxImageListOf<TkxHorzListBox> {
+  KX_CLASS(TkxHorzImageListBox, TkxImageListOf<TkxHorzListBox>)
   void Initialize() override;
-  bool ShowFileName() const { return showFileName_; }
-  void SetShowFileName(bool Value) { showFileName_ = Value; }
-  void Clear() override;
-
-private:
-  bool showFileName_ = false;
 };
 
 class TkxHudHorzImageListBox : public TkxHorzImageListBox {
