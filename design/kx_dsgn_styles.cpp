@@ -159,7 +159,7 @@ void TkxStyleDesigner::Notification(TComponent* AComponent, TOperation Operation
 
 void TkxStyleDesigner::ClearSelections() {
   if (Inspector) Inspector->SetSelectedObject(nullptr);
-  if (DesignScene) DesignScene->SetDesignSelection(nullptr);
+  if (DesignScene) DesignScene->Editor().SetDesignSelection(nullptr);
   if (ObjectsTree) ObjectsTree->SetSelected(nullptr);
 }
 
@@ -283,7 +283,7 @@ void TkxStyleDesigner::ObjectsTreeChange(TObject*) {
   }
   TWeakRef<TkxObject> alive(chosen);
   Inspector->SetSelectedObject(chosen);
-  if (alive && chosen->IsVisual()) DesignScene->SetDesignSelection(chosen);
+  if (alive && chosen->IsVisual()) DesignScene->Editor().SetDesignSelection(chosen);
 }
 
 void TkxStyleDesigner::ObjectsTreeKeyDown(std::uint16_t& Key, char16_t&, TShiftState) {

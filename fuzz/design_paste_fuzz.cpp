@@ -10,6 +10,7 @@
 #include "kx_headless_scene.h"
 #include "kx_layouts.h"
 #include "kx_object.h"
+#include "kx_scene_editor.h"
 #include "kx_streaming.h"
 #include "kx_style_resources.h"
 
@@ -32,7 +33,7 @@ private:
 bool ClickMenu(kx::TkxHeadlessScene* Scene, std::initializer_list<std::string> Path) {
   Scene->MouseDown(kx::TMouseButton::mbRight, {}, 40, 30);
   Scene->MouseUp(kx::TMouseButton::mbRight, {}, 40, 30);
-  return Scene->DesignMenu() && Scene->DesignMenu()->Click(Path);
+  return Scene->Editor().DesignMenu() && Scene->Editor().DesignMenu()->Click(Path);
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   root->SetName("Root");
   root->SetSizeSilent(80, 60);
   scene->AddObject(root);
-  scene->SetDesignSelection(root);
+  scene->Editor().SetDesignSelection(root);
 
   kx::ObjectClipboardText().assign(reinterpret_cast<const char*>(Data), Size);
   kxfuzz::Check(ClickMenu(scene, {"Edit", "Paste from clipboard"}));
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     kx::TkxObject* pasted = root->ChildAt(0);
     kxfuzz::Check(!pasted->Name().empty());
     scene->PaintAll();
-    scene->SetDesignSelection(pasted);
+    scene->Editor().SetDesignSelection(pasted);
     kx::ObjectClipboardText().clear();
     kxfuzz::Check(ClickMenu(scene, {"Edit", "Copy to clipboard"}));
     kx::TStringStream copied(kx::ObjectClipboardText());

@@ -59,7 +59,7 @@ void TkxCustomScene::BeforeDestruction() {
 
 void TkxCustomScene::Loaded() {
   inherited::Loaded();
-  DesignOptionsLoaded();
+  Editor().Loaded();
   SetRestoreCursor(Cursor());
   UseTranslucentForm();
 }
@@ -74,7 +74,7 @@ void TkxCustomScene::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 
 void TkxCustomScene::DefineProperties(TFiler& Filer) {
   inherited::DefineProperties(Filer);
-  DefineDesignProperties(Filer);
+  Editor().DefineProperties(Filer);
 }
 
 void TkxCustomScene::Notification(TComponent* AComponent, TOperation Operation) {

@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "kx_scene_core.h"
 #include "kx_menus.h"
+#include "kx_scene_core.h"
+#include "kx_scene_editor.h"
 #include "kx_wincontrol.h"
 
 namespace kx {
@@ -30,6 +31,10 @@ class TkxCustomScene : public TCustomControl, public TkxSceneCore {
   TPoint ClientToScreen(const TPoint& P) override { return TCustomControl::ClientToScreen(P); }
   TPoint ScreenToHost(const TPoint& P) override { return TCustomControl::ScreenToClient(P); }
   void BeginHostDrag(TkxObject* Obj) override;
+
+  // The published grid step of the design-time snap options, which the editor keeps.
+  float DesignSnapGridSize() const { return Editor().DesignSnapGridSize(); }
+  void SetDesignSnapGridSize(float Value) { Editor().SetDesignSnapGridSize(Value); }
 
   // The platform menu that shows the last design menu; null before the first right press.
   TPopupMenu* DesignPopup() const { return designPopup_; }

@@ -6,6 +6,7 @@
 #include "kx_class_builder.h"
 #include "kx_numtext.h"
 #include "kx_pixel_block.h"
+#include "kx_scene_editor.h"
 
 namespace kx {
 
@@ -52,7 +53,7 @@ void TkxHeadlessScene::PrepareFrame(const std::vector<TkxRect>& Rects) {
 }
 
 void TkxHeadlessScene::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  if (GetMousePos().X != SnapValue(X) || GetMousePos().Y != SnapValue(Y)) RouteMouseMove(Shift, X, Y);
+  if (GetMousePos().X != Editor().SnapValue(X) || GetMousePos().Y != Editor().SnapValue(Y)) RouteMouseMove(Shift, X, Y);
   RouteMouseUp(Button, Shift);
 }
 

@@ -4,12 +4,9 @@
 #include <algorithm>
 
 #include "kx_ani_clock.h"
-#include "kx_class_registry.h"
-#include "kx_designer.h"
-#include "kx_filer.h"
 #include "kx_numtext.h"
+#include "kx_scene_editor.h"
 #include "kx_style_resources.h"
-#include "kx_value.h"
 
 namespace kx {
 
@@ -43,7 +40,9 @@ int SceneCount() { return LiveScenes(); }
 
 // ---- lifetime
 
-TkxSceneCore::TkxSceneCore() : fill_(std::make_unique<TkxBrush>(TkxBrushStyle::kxBrushNone, 0xFF000000u)) {
+TkxSceneCore::TkxSceneCore()
+    : editor_(std::make_unique<TkxSceneEditor>(*this)),
+      fill_(std::make_unique<TkxBrush>(TkxBrushStyle::kxBrushNone, 0xFF000000u)) {
   fill_->OnChanged = TNotifyEvent(this, &TkxSceneCore::FillChanged);
 }
 
@@ -51,11 +50,11 @@ TkxSceneCore::~TkxSceneCore() = default;
 
 void TkxSceneCore::SceneStarted() {
   ++LiveScenes();
-  designerLink_.Join(this);
+  editor_->JoinDesigner();
 }
 
 void TkxSceneCore::SceneFinishing() {
-  designerLink_.Leave();
+  editor_->LeaveDesigner();
   if (--LiveScenes() == 0) FreeAniThread();
   // The style container forgets this scene, so that it never re-styles a freed one.
   if (style_) {
@@ -74,8 +73,9 @@ void TkxSceneCore::SceneFinishing() {
 }
 
 void TkxSceneCore::ForgetComponent(TComponent* AComponent) {
-  for (TWeakRef<TkxObject>* r : {&captured_, &selected_, &focused_, &placeObject_, &designClicked_})
+  for (TWeakRef<TkxObject>* r : {&captured_, &focused_})
     if (r->Get() == AComponent) r->Reset();
+  editor_->Forget(AComponent);
   if (hovered_.Get() == AComponent) hovered_.Reset();
   if (AComponent == style_) SetStyle(nullptr);
 }
@@ -93,30 +93,6 @@ void TkxSceneCore::AlignRootObject() {
 }
 
 // ---- properties
-
-void TkxSceneCore::SetDesignSnapGridSize(float Value) {
-  if (Value == snapGridSize_) return;
-  snapGridSize_ = std::max(Value, 0.01f);
-  if (snapGridShow_) InvalidateHost();
-}
-
-// Written always, defaults included, in this order.
-void TkxSceneCore::DefineDesignProperties(TFiler& Filer) {
-  Filer.DefineProperty(
-      "DesignSnapGridShow", [this](TReader& R) { snapGridShow_ = R.ReadBoolean() && designTime_; },
-      [this](TWriter& W) { W.WriteBoolean(snapGridShow_); }, true);
-  Filer.DefineProperty(
-      "DesignSnapToGrid", [this](TReader& R) { snapToGrid_ = R.ReadBoolean(); },
-      [this](TWriter& W) { W.WriteBoolean(snapToGrid_); }, true);
-  Filer.DefineProperty(
-      "DesignSnapToLines", [this](TReader& R) { snapToLines_ = R.ReadBoolean(); },
-      [this](TWriter& W) { W.WriteBoolean(snapToLines_); }, true);
-}
-
-// The two snap options exclude each other; snapping to lines wins.
-void TkxSceneCore::DesignOptionsLoaded() {
-  if (snapToLines_) snapToGrid_ = false;
-}
 
 void TkxSceneCore::SetTransparency(bool Value) {
   if (Value == transparency_) return;
@@ -194,68 +170,13 @@ void TkxSceneCore::EndUpdate() {
   InvalidateHost();
 }
 
-void TkxSceneCore::InsertObjectOfClass(const std::string& ClassName) {
-  const TClassInfo* info = GetClass(ClassName);
-  if (!info || !info->InheritsFrom(TkxObject::StaticClassInfo())) return;
-  TkxObject* selection = selected_.Get();
-  if (!selection && !roots_.empty()) return;
-  TOwnedPtr<TkxObject> obj(dynamic_cast<TkxObject*>(info->CreateComponent(GetOwner())));
-  if (!obj) return;
-  if (selection)
-    selection->AddObject(obj.get());
-  else
-    AddObject(obj.get());
-  if (TkxDesigner* d = ActiveDesigner()) {
-    obj->SetName(d->MakeUniqueName(GetOwner(), obj->ClassName()));
-    d->SelectInDesigner(GetOwner(), obj.get(), {});
-    d->NotifyModified(GetOwner());
-  }
-  if (TkxVisualObject* v = obj->AsVisual()) {
-    if (const TPropInfo* text = GetPropInfo(v, "Text"); text && text->IsWritable())
-      SetPropValue(v, *text, TValue(ClassName.size() > 3 ? ClassName.substr(3) : std::string()));
-    // Placed where the design menu was opened; items are arranged by their list instead.
-    if (popupPos_.X > 0 && ClassName.find("Item") == std::string::npos) {
-      const TPoint client = ScreenToHost(popupPos_);
-      TkxPoint at = PointOf(float(client.X), float(client.Y));
-      if (TkxVisualObject* parent = VisualOf(v->Parent())) at = parent->AbsoluteToLocal(at);
-      v->Position()->SetPoint(at);
-    }
-  }
-  popupPos_ = TPoint{-1, -1};
-  TkxObject* made = obj.release();
-  ChangeDesignSelection(made);
-  if (TkxVisualObject* v = made->AsVisual()) {
-    v->DesignerSelected();
-    v->DesignerInserted();
-  }
-}
+// ---- design time, through the editor
 
-void TkxSceneCore::DesignSelectObject(TkxObject* Obj) {
-  TkxVisualObject* v = VisualOf(Obj);
-  if (!v || v->Scene() != static_cast<IkxScene*>(this)) return;
-  ChangeDesignSelection(Obj);
-  v->DesignerSelected();
-  QueueUpdateRect(RectOf(0, 0, 1000, 1000));
-  DrawScene();
-}
-
-void TkxSceneCore::SetDesignSelection(TkxObject* Value) {
-  if (Value == selected_.Get()) return;
-  ChangeDesignSelection(Value);
-  const TWeakRef<TComponent> alive(GetComponent());
-  if (OnDesignSelectionChanged) OnDesignSelectionChanged(GetComponent());
-  if (!alive) return;
-  QueueWholeScene();
-  DrawScene();
-}
-
-int TkxSceneCore::DesignHitTest(int X, int Y) {
-  if (roots_.empty() || dragMode_ == TkxDesignDrag::Move || IsCornerDrag(dragMode_)) return 1;
-  if (HitTestRoots(float(X), float(Y))) return 1;
-  if (TkxVisualObject* v = VisualOf(selected_.Get()); v && PointInRect(PointOf(float(X), float(Y)), v->GetAbsoluteRect()))
-    return 1;
-  return 0;
-}
+void TkxSceneCore::InsertObjectOfClass(const std::string& ClassName) { editor_->InsertObjectOfClass(ClassName); }
+TkxObject* TkxSceneCore::GetSelected() { return editor_->Selection(); }
+TkxObject* TkxSceneCore::GetDesignPlaceObject() { return editor_->PlaceObject(); }
+void TkxSceneCore::SetDesignClicked(TkxObject* Obj) { editor_->SetDesignClicked(Obj); }
+void TkxSceneCore::DesignSelectObject(TkxObject* Obj) { editor_->DesignSelectObject(Obj); }
 
 // ---- update queue and painting
 
@@ -356,17 +277,12 @@ void TkxSceneCore::DrawScene() {
       v->OnPaint(v, &canvas, v->GetLocalRect());
     }
   }
-  if (designTime_) PaintDesignOverlays(canvas);
+  if (designTime_) editor_->PaintOverlays(canvas);
   canvas.EndScene();
   for (const TkxRect& r : rects_) canvas.PresentBufferRect(0, 0, nullptr, r);
 }
 
 // ---- input
-
-float TkxSceneCore::SnapValue(float V) const {
-  if (snapToGrid_ && snapGridSize_ != 0) return float(Trunc(V / snapGridSize_)) * snapGridSize_;
-  return V;
-}
 
 TkxVisualObject* TkxSceneCore::HitTestRoots(float X, float Y) {
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
@@ -381,10 +297,10 @@ TkxVisualObject* TkxSceneCore::HitTestRoots(float X, float Y) {
 void TkxSceneCore::RouteMouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
   if (!designTime_) TakeHostFocus();
   pressPos_ = PointOf(X, Y);
-  mousePos_ = PointOf(SnapValue(X), SnapValue(Y));
+  mousePos_ = PointOf(editor_->SnapValue(X), editor_->SnapValue(Y));
   moveAnchor_ = mousePos_;
   if (designTime_) {
-    DesignMouseDown(Button, Shift);
+    editor_->MouseDown(Button, Shift);
     return;
   }
   TkxVisualObject* obj = HitTestRoots(mousePos_.X, mousePos_.Y);
@@ -424,9 +340,9 @@ void TkxSceneCore::RouteMouseMove(TShiftState Shift, float X, float Y) {
     return;
   }
   const TkxPoint last = mousePos_;
-  mousePos_ = PointOf(SnapValue(X), SnapValue(Y));
+  mousePos_ = PointOf(editor_->SnapValue(X), editor_->SnapValue(Y));
   pressPos_ = PointOf(X, Y);
-  if (designTime_) DesignMouseMove(Shift, PointOf(X, Y), last);
+  if (designTime_) editor_->MouseMove(Shift, PointOf(X, Y), last);
   if (!designTime_) {
     if (TkxVisualObject* v = VisualOf(captured_.Get())) {
       const TkxPoint p = LocalPoint(v);
@@ -459,7 +375,7 @@ void TkxSceneCore::RouteMouseUp(TMouseButton Button, TShiftState Shift) {
   windowMoving_ = false;
   windowResizing_ = false;
   if (designTime_) {
-    DesignMouseUp();
+    editor_->MouseUp();
     return;
   }
   TkxVisualObject* target = VisualOf(captured_.Get());
@@ -551,12 +467,7 @@ void TkxSceneCore::ProcessKeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftS
 }
 
 void TkxSceneCore::ProcessKeyUp(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift) {
-  // The first root stays: the scene would have nothing left to edit.
-  if (designTime_ && Key == VK_DELETE)
-    if (TkxObject* s = selected_.Get(); s && s != GetRoot()) {
-      ChangeDesignSelection(nullptr);
-      s->Free();
-    }
+  if (designTime_ && Key == VK_DELETE) editor_->DeleteKeyReleased();
   if (TkxVisualObject* f = VisualOf(focused_.Get())) f->KeyUp(Key, KeyChar, Shift);
 }
 

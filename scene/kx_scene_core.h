@@ -1,10 +1,10 @@
 #pragma once
 // TkxSceneCore: everything a scene host does that needs no window: the roots, the update queue
 // and its lock, one frame in paint order, hit tests, routing of the pointer, the wheel, the keys
-// and drags, focus, capture and hover, and the IkxScene answers. A host (the GTK control, or the
-// headless scene that paints into a bitmap) derives from it and supplies the window side.
+// and drags, focus, capture and hover, and the IkxScene answers. At design time the input goes to
+// the scene's editor (kx_scene_editor.h), which it owns. A host (the GTK control, or the headless
+// scene that paints into a bitmap) derives from it and supplies the window side.
 #include <cstdint>
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,27 +12,21 @@
 #include "kx_brush.h"
 #include "kx_canvas.h"
 #include "kx_cursors.h"
-#include "kx_design_menu.h"
-#include "kx_designer.h"
 #include "kx_iscene.h"
 #include "kx_keys.h"
-#include "kx_filer.h"
 #include "kx_visualobject.h"
 
 namespace kx {
 
+class TkxDesignMenu;
 class TkxResources;
+class TkxSceneEditor;
 
 // The marker of a scene object that sizes the scene's window when dragged (the size grip).
 class IkxSizeGrip {
 public:
   virtual ~IkxSizeGrip() = default;
 };
-
-// What a design-time press on the selection started: a move, a turn by the rotation grip or a
-// resize by one of the eight grips (in the order the grips are tested).
-enum class TkxDesignDrag { None, Move, Rotate, TopLeft, TopRight, BottomLeft, BottomRight, Top, Bottom, Left, Right };
-constexpr bool IsCornerDrag(TkxDesignDrag D) { return D >= TkxDesignDrag::TopLeft && D <= TkxDesignDrag::BottomRight; }
 
 class TkxSceneCore : public IkxScene {
 public:
@@ -46,16 +40,6 @@ public:
   void SetAlignRoot(bool Value) { alignRoot_ = Value; }
   bool AllowDrag() const { return allowDrag_; }
   void SetAllowDrag(bool Value) { allowDrag_ = Value; }
-  float DesignSnapGridSize() const { return snapGridSize_; }
-  void SetDesignSnapGridSize(float Value);
-  bool SnapToGrid() const { return snapToGrid_; }
-  void SetSnapToGrid(bool Value) { snapToGrid_ = Value; }
-  // The grid is shown while editing (never outside design time once loaded).
-  bool SnapGridShow() const { return snapGridShow_; }
-  void SetSnapGridShow(bool Value) { snapGridShow_ = Value; }
-  // Moves and resizes snap to the edges and centres of the selection's siblings.
-  bool SnapToLines() const { return snapToLines_; }
-  void SetSnapToLines(bool Value) { snapToLines_ = Value; }
   TkxBrush* Fill() const { return fill_.get(); }
   void SetFill(const TkxBrush* Value) { fill_->Assign(Value); }
   bool Transparency() const { return transparency_; }
@@ -66,32 +50,14 @@ public:
   void SetStyle(TkxResources* Value);
   // The scene edits its objects instead of running them (a designed form, a style preview).
   void SetDesignTime(bool Value) { designTime_ = Value; }
-  // The design-time selection as a design tool sets it: the old and new selections repainted,
-  // OnDesignSelectionChanged, then the whole scene drawn at once.
-  void SetDesignSelection(TkxObject* Value);
-  TNotifyEvent OnDesignSelectionChanged;
-  // Whether the scene takes a mouse message at design time at the client point (X, Y): 1 when
-  // it has no roots, a move or corner resize is under way, an object is there or the point lies
-  // in the selection; else 0.
-  int DesignHitTest(int X, int Y);
+  // The design-time editing: selection, snap options, the design menu.
+  TkxSceneEditor& Editor() { return *editor_; }
+  const TkxSceneEditor& Editor() const { return *editor_; }
 
   // The frame that shows this scene's root elsewhere; outside design time the scene paints
   // nothing meanwhile.
   TkxVisualObject* BorrowingFrame() const { return borrowingFrame_.Get(); }
   void SetBorrowingFrame(TkxVisualObject* Frame) { borrowingFrame_ = Frame; }
-
-  // ---- design-time editing
-  TkxDesignDrag DesignDragMode() const { return dragMode_; }
-  // The objects added to the selection with Ctrl held.
-  std::vector<TkxObject*> DesignAdditionalSelection() const;
-  // The siblings the last move or resize snapped to.
-  std::vector<TkxVisualObject*> SnapCandidates() const;
-  bool GripHot(TkxDesignDrag Grip) const;
-  // The menu the last right press opened; null before the first.
-  TkxDesignMenu* DesignMenu() const { return designMenu_.get(); }
-  TPoint DesignMenuPosition() const { return popupPos_; }
-  // The text above the placement target.
-  static std::u16string PlacementLabel(TkxObject* Target);
 
   // ---- painting
   virtual void DrawScene();
@@ -102,7 +68,6 @@ public:
 
   // ---- input
   TkxVisualObject* HitTestRoots(float X, float Y);
-  float SnapValue(float V) const;
   // The object under the pointer; null when none.
   TkxVisualObject* Hovered() const { return hovered_.Get(); }
   // The scene's key dispatch (typed characters and mapped command keys).
@@ -126,15 +91,15 @@ public:
   TkxResources* GetStyle() override { return style_; }
   bool GetTransparency() override { return transparency_; }
   void UpdateStyle() override;
-  TkxObject* GetSelected() override { return selected_.Get(); }
-  TkxObject* GetDesignPlaceObject() override { return placeObject_.Get(); }
+  TkxObject* GetSelected() override;
+  TkxObject* GetDesignPlaceObject() override;
   int GetUpdateRectsCount() override { return static_cast<int>(rects_.size()); }
   TkxRect GetUpdateRect(int Index) override { return rects_[static_cast<std::size_t>(Index)]; }
   void SetCaptured(TkxObject* Obj) override;
   TkxObject* GetCaptured() override { return captured_.Get(); }
   void SetFocused(TkxObject* Obj) override;
   TkxObject* GetFocused() override { return focused_.Get(); }
-  void SetDesignClicked(TkxObject* Obj) override { designClicked_ = Obj; }
+  void SetDesignClicked(TkxObject* Obj) override;
   TkxPoint GetMousePos() override { return mousePos_; }
   void DesignSelectObject(TkxObject* Obj) override;
 
@@ -181,9 +146,6 @@ protected:
   // One frame of the whole client rect, whatever was queued (an expose repaints everything).
   void DrawWholeScene();
   void SetRestoreCursor(TCursor Cursor) { restoreCursor_ = Cursor; }
-  // The three design flags as streams carry them, and the rule applied once loaded.
-  void DefineDesignProperties(TFiler& Filer);
-  void DesignOptionsLoaded();
   // A screen point in the host's client pixels.
   virtual TPoint ScreenToHost(const TPoint& P) = 0;
   // Shows the design menu at a screen point; a click on an item runs the item's Click.
@@ -209,38 +171,16 @@ protected:
   TkxPoint pressPos_{};
 
 private:
+  // The editor is a part of the scene: it reads and moves the pointer, queues repaints and adds
+  // roots.
+  friend class TkxSceneEditor;
+
   void FillChanged(TObject* Sender);
   void FocusNext(bool VisibilityTest);
   void PaintBackground(TkxCanvas& Canvas);
   TkxPoint LocalPoint(TkxVisualObject* Obj) { return Obj->AbsoluteToLocal(mousePos_); }
 
-  // Design-time editing (kx_scene_design.cpp).
-  TkxVisualObject* DesignSelection() const;
-  // The selection when it shows a frame with grips.
-  TkxVisualObject* FramedSelection() const;
-  // Makes Value the selection, repainting the old and the new one with their grips' room.
-  void ChangeDesignSelection(TkxObject* Value);
-  void SetPlaceObject(TkxVisualObject* Value);
-  void TellDesignerSelection();
-  void DesignMouseDown(TMouseButton Button, TShiftState Shift);
-  // A press's grip test, selection and Ctrl list.
-  void DesignPress(TShiftState Shift);
-  void DesignMouseMove(TShiftState Shift, const TkxPoint& Raw, const TkxPoint& Last);
-  void DesignMouseUp();
-  void SnapToSiblings(bool Apply);
-  TkxPoint SnapPointToSiblings(TkxPoint P);
-  void QueueGuideAreas();
-  void PaintDesignOverlays(TkxCanvas& Canvas);
-  void DesignPopupMenu();
-  void SetGridOption(int Tag, bool Checked);
-  void DeleteDesignSelection();
-  void ToggleDesignHide();
-  void CopyDesignSelection();
-  void PasteDesignObject();
-  void LoadDesignObjectFromFile();
-  void AttachDesignObject(TkxObject* Obj);
-
-  TkxDesignerLink designerLink_;
+  std::unique_ptr<TkxSceneEditor> editor_;
   std::unique_ptr<TkxBrush> fill_;
   std::vector<TkxObject*> roots_;
   std::vector<TkxRect> rects_;
@@ -249,23 +189,11 @@ private:
   bool designTime_ = false;
   bool alignRoot_ = true;
   bool allowDrag_ = false;
-  bool snapToGrid_ = false;
-  bool snapGridShow_ = false;
-  bool snapToLines_ = true;
-  // Where the design menu was last opened, in screen pixels; (-1, -1) after an insertion.
-  TPoint popupPos_{-1, -1};
-  TkxDesignDrag dragMode_ = TkxDesignDrag::None;
-  std::vector<TWeakRef<TkxObject>> additional_;
-  std::array<bool, 9> hot_{};
-  std::vector<TWeakRef<TkxVisualObject>> snapCandidates_;
-  std::vector<TkxRect> guideRects_;
-  std::unique_ptr<TkxDesignMenu> designMenu_;
-  float snapGridSize_ = 1;
   bool transparency_ = false;
   TkxTextRendering textRendering_ = TkxTextRendering::kxAntiAlias;
   TkxResources* style_ = nullptr;
 
-  TWeakRef<TkxObject> focused_, captured_, selected_, placeObject_, designClicked_;
+  TWeakRef<TkxObject> focused_, captured_;
   TWeakRef<TkxVisualObject> hovered_;
   TWeakRef<TkxVisualObject> borrowingFrame_;
   TkxPoint mousePos_{};

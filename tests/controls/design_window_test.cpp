@@ -13,6 +13,7 @@
 #include "kx_display_lock.h"
 #include "kx_menus.h"
 #include "kx_own_display.h"
+#include "kx_scene_editor.h"
 #include "kx_scene_window.h"
 #include "kx_shapes.h"
 #include "kx_tool_run.h"
@@ -73,7 +74,7 @@ TEST_F(DesignWindow, ADragSelectsAndMovesAndTheFrameShows) {
          {"mousemove", ScreenX(100), ScreenY(90)},
          {"mouseup", "1"},
          {"mousemove", "1279", "1023"}});
-  ASSERT_TRUE(kx_test::PumpUntil([&] { return box->Position()->X() == 80 && window->Host->DesignDragMode() == TkxDesignDrag::None; }))
+  ASSERT_TRUE(kx_test::PumpUntil([&] { return box->Position()->X() == 80 && window->Host->Editor().DesignDragMode() == TkxDesignDrag::None; }))
       << "at " << box->Position()->X() << ", " << box->Position()->Y();
   EXPECT_EQ(window->Host->GetSelected(), box);
   EXPECT_FLOAT_EQ(box->Position()->Y(), 70);
@@ -108,7 +109,7 @@ TEST_F(DesignWindow, DraggingWithAltHeldPlacesTheBoxIntoAnother) {
 TEST_F(DesignWindow, TheRightPressMenuDeletesTheSelection) {
   if (!HaveTool("xdotool", "xdotool")) return;
   const TWeakRef<TkxRectangle> alive(box);
-  window->Host->SetDesignSelection(box);
+  window->Host->Editor().SetDesignSelection(box);
   Xdotool({"mousemove", ScreenX(60), ScreenY(60), "sleep", "0.1", "click", "3"});
   ASSERT_TRUE(kx_test::PumpUntil([&] { return window->Host->DesignPopup() && window->Host->DesignPopup()->IsOpen(); }));
   TPopupMenu* menu = window->Host->DesignPopup();

@@ -12,6 +12,7 @@
 #include "kx_resources.h"
 #include "kx_layouts.h"
 #include "kx_recording_designer.h"
+#include "kx_scene_editor.h"
 #include "kx_shapes.h"
 #include "kx_streaming.h"
 
@@ -205,11 +206,11 @@ TEST_F(TabControlTest, TheDesignMenuAddsATabWhosePageTheDesignerNames) {
   TRecordingDesigner designer;
   TkxDesignerScope hook(&designer);
   scene->SetDesignTime(true);
-  scene->SetDesignSelection(tabs);
+  scene->Editor().SetDesignSelection(tabs);
   scene->MouseDown(TMouseButton::mbRight, {}, 100, 100);
   scene->MouseUp(TMouseButton::mbRight, {}, 100, 100);
-  ASSERT_NE(scene->DesignMenu(), nullptr);
-  ASSERT_TRUE(scene->DesignMenu()->Click({"Add TabItem"}));
+  ASSERT_NE(scene->Editor().DesignMenu(), nullptr);
+  ASSERT_TRUE(scene->Editor().DesignMenu()->Click({"Add TabItem"}));
   auto* item = dynamic_cast<TkxTabItem*>(scene->GetSelected());
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->Parent(), tabs);

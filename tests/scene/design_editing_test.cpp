@@ -12,6 +12,7 @@
 #include "kx_class_registry.h"
 #include "kx_dialog_hook.h"
 #include "kx_recording_designer.h"
+#include "kx_scene_editor.h"
 #include "kx_scene_fixture.h"
 #include "kx_streaming.h"
 #include "kx_temp_folder.h"
@@ -65,11 +66,11 @@ TEST_F(DesignEditingTest, APressSelectsAndADragMovesWithoutReachingTheObject) {
   auto* a = Child("A", 20, 20, 40, 30);
   Drag(30, 30, 41, 37);
   EXPECT_EQ(scene->GetSelected(), a);
-  EXPECT_EQ(scene->DesignDragMode(), TkxDesignDrag::Move);
+  EXPECT_EQ(scene->Editor().DesignDragMode(), TkxDesignDrag::Move);
   EXPECT_FLOAT_EQ(a->Position()->X(), 31);
   EXPECT_FLOAT_EQ(a->Position()->Y(), 27);
   scene->MouseUp(TMouseButton::mbLeft, {}, 41, 37);
-  EXPECT_EQ(scene->DesignDragMode(), TkxDesignDrag::None);
+  EXPECT_EQ(scene->Editor().DesignDragMode(), TkxDesignDrag::None);
   EXPECT_EQ(designer.Log, (std::vector<std::string>{"select A", "modified"}));
 }
 
@@ -86,23 +87,23 @@ TEST_F(DesignEditingTest, CtrlPressesBuildTheAdditionalSelection) {
   scene->MouseDown(TMouseButton::mbLeft, ctrl, 120, 20);
   scene->MouseUp(TMouseButton::mbLeft, ctrl, 120, 20);
   EXPECT_EQ(scene->GetSelected(), a) << "Ctrl leaves the selection itself alone";
-  EXPECT_EQ(scene->DesignAdditionalSelection(), (std::vector<TkxObject*>{b, c}));
+  EXPECT_EQ(scene->Editor().DesignAdditionalSelection(), (std::vector<TkxObject*>{b, c}));
   EXPECT_EQ(designer.Log.back(), "select A +B +C");
-  EXPECT_EQ(scene->DesignDragMode(), TkxDesignDrag::None) << "a Ctrl press starts no move";
+  EXPECT_EQ(scene->Editor().DesignDragMode(), TkxDesignDrag::None) << "a Ctrl press starts no move";
   scene->Click(120, 20);
   EXPECT_EQ(scene->GetSelected(), c);
-  EXPECT_TRUE(scene->DesignAdditionalSelection().empty()) << "a plain press starts over";
+  EXPECT_TRUE(scene->Editor().DesignAdditionalSelection().empty()) << "a plain press starts over";
 }
 
 TEST_F(DesignEditingTest, AnObjectWithoutDesignFrameShowsNoGripsAndStartsNoGripDrag) {
   auto* a = Child("A", 50, 50, 100, 50);
   a->SetNoDesignFrame(true);
-  scene->SetDesignSelection(a);
+  scene->Editor().SetDesignSelection(a);
   scene->PaintAll();
   EXPECT_EQ(scene->PixelAt(100, 40), 0u) << "no rotation grip";
   EXPECT_EQ(scene->PixelAt(150, 100), 0u) << "no corner grip";
   scene->MouseDown(TMouseButton::mbLeft, {}, 149, 99);
-  EXPECT_EQ(scene->DesignDragMode(), TkxDesignDrag::Move) << "a press on the corner just moves it";
+  EXPECT_EQ(scene->Editor().DesignDragMode(), TkxDesignDrag::Move) << "a press on the corner just moves it";
 }
 
 TEST_F(DesignEditingTest, ADoublePressOnTheSelectionRunsItsHookAndNoPressReachesTheObject) {
@@ -130,9 +131,9 @@ TEST_F(DesignEditingTest, ADoublePressOnTheSelectionRunsItsHookAndNoPressReaches
 
 TEST_F(DesignEditingTest, GridSnappingMovesInWholeSteps) {
   auto* a = Child("A", 20, 20, 40, 30);
-  scene->SetSnapToGrid(true);
-  scene->SetSnapToLines(false);
-  scene->SetDesignSnapGridSize(10);
+  scene->Editor().SetSnapToGrid(true);
+  scene->Editor().SetSnapToLines(false);
+  scene->Editor().SetDesignSnapGridSize(10);
   scene->MouseDown(TMouseButton::mbLeft, {}, 25, 25);
   struct Step {
     float x, expectX;
@@ -156,7 +157,7 @@ TEST_F(DesignEditingTest, AMoveSnapsToAShownSiblingsEdgeOnlyWithinTwoPixels) {
     scene->ClearHistory();
     Drag(30, 70, 30 + c.dx, 70);
     EXPECT_FLOAT_EQ(a->Position()->X(), c.expectX) << c.dx;
-    const std::vector<TkxVisualObject*> candidates = scene->SnapCandidates();
+    const std::vector<TkxVisualObject*> candidates = scene->Editor().SnapCandidates();
     EXPECT_EQ(candidates.size(), c.snapped ? 1u : 0u) << c.dx;
     if (c.snapped) {
       bool guide = false;
@@ -165,7 +166,7 @@ TEST_F(DesignEditingTest, AMoveSnapsToAShownSiblingsEdgeOnlyWithinTwoPixels) {
       EXPECT_TRUE(guide) << "the guide along the shared edge is queued";
     }
     scene->MouseUp(TMouseButton::mbLeft, {}, 30 + c.dx, 70);
-    EXPECT_TRUE(scene->SnapCandidates().empty());
+    EXPECT_TRUE(scene->Editor().SnapCandidates().empty());
     a->Free();
     b->Free();
   }
@@ -178,7 +179,7 @@ TEST_F(DesignEditingTest, ACornerResizeSnapsToASiblingsEdgeAndLetsGoBeyondFourPi
   auto* a = Child("A", 20, 60, 40, 30);
   scene->Click(30, 70);
   scene->MouseDown(TMouseButton::mbLeft, {}, 60, 90);
-  ASSERT_EQ(scene->DesignDragMode(), TkxDesignDrag::BottomRight);
+  ASSERT_EQ(scene->Editor().DesignDragMode(), TkxDesignDrag::BottomRight);
   struct Step {
     float x, expectWidth;
   } steps[] = {{120, 100}, {128.5f, 108.5f}, {127, 110}, {133.5f, 110}, {134.5f, 114.5f}, {126, 106}};
@@ -188,7 +189,7 @@ TEST_F(DesignEditingTest, ACornerResizeSnapsToASiblingsEdgeAndLetsGoBeyondFourPi
     EXPECT_FLOAT_EQ(a->Height(), 35) << "pointer at " << s.x;
   }
   scene->MouseUp(TMouseButton::mbLeft, {}, 126, 95);
-  EXPECT_EQ(scene->DesignDragMode(), TkxDesignDrag::None);
+  EXPECT_EQ(scene->Editor().DesignDragMode(), TkxDesignDrag::None);
 }
 
 TEST_F(DesignEditingTest, SideGripsResizeOnlyTheirEdgeAndWorkUndrawnOnThinObjects) {
@@ -203,12 +204,12 @@ TEST_F(DesignEditingTest, SideGripsResizeOnlyTheirEdgeAndWorkUndrawnOnThinObject
       {"left", 150, 120, 140, 120, TkxDesignDrag::Left, 140, 100, 22, 40},
       {"top-left corner", 150, 100, 145, 95, TkxDesignDrag::TopLeft, 145, 95, 17, 45},
   };
-  scene->SetSnapToLines(false);
+  scene->Editor().SetSnapToLines(false);
   for (const Case& c : cases) {
     auto* thin = Child("Thin", 150, 100, 12, 40);
-    scene->SetDesignSelection(thin);
+    scene->Editor().SetDesignSelection(thin);
     Drag(c.pressX, c.pressY, c.toX, c.toY);
-    EXPECT_EQ(scene->DesignDragMode(), c.mode) << c.name;
+    EXPECT_EQ(scene->Editor().DesignDragMode(), c.mode) << c.name;
     EXPECT_FLOAT_EQ(thin->Position()->X(), c.x) << c.name;
     EXPECT_FLOAT_EQ(thin->Position()->Y(), c.y) << c.name;
     EXPECT_FLOAT_EQ(thin->Width(), c.w) << c.name;
@@ -223,11 +224,11 @@ TEST_F(DesignEditingTest, TheRotationGripTurnsAroundTheCentreAndIgnoresTheCentre
   scene->Click(60, 60);
   // The grip is the 6 x 6 square around (50, -10) in the object's space.
   scene->MouseDown(TMouseButton::mbLeft, {}, 104, 40);
-  EXPECT_NE(scene->DesignDragMode(), TkxDesignDrag::Rotate);
+  EXPECT_NE(scene->Editor().DesignDragMode(), TkxDesignDrag::Rotate);
   scene->MouseUp(TMouseButton::mbLeft, {}, 104, 40);
-  scene->SetDesignSelection(a);
+  scene->Editor().SetDesignSelection(a);
   scene->MouseDown(TMouseButton::mbLeft, {}, 100, 40);
-  ASSERT_EQ(scene->DesignDragMode(), TkxDesignDrag::Rotate);
+  ASSERT_EQ(scene->Editor().DesignDragMode(), TkxDesignDrag::Rotate);
   scene->MouseMove(kLeft, 135, 75);
   EXPECT_NEAR(a->RotateAngle(), 90, 0.01);
   const TkxPoint centre = a->LocalToAbsolute(PointOf(50, 25));
@@ -245,9 +246,9 @@ TEST_F(DesignEditingTest, TurningAlongOneLineThroughTheCentreGivesNoNaN) {
   } const cases[] = {{-3, -34, 2, 0}, {-3, -36, 4, 0}, {-3, -34, -1, -180}, {-3, -36, -2, -180}};
   for (const Case& c : cases) {
     auto* a = Child("A", 50, 50, 100, 50);
-    scene->SetDesignSelection(a);
+    scene->Editor().SetDesignSelection(a);
     scene->MouseDown(TMouseButton::mbLeft, {}, 100 + c.dx, 75 + c.dy);
-    ASSERT_EQ(scene->DesignDragMode(), TkxDesignDrag::Rotate);
+    ASSERT_EQ(scene->Editor().DesignDragMode(), TkxDesignDrag::Rotate);
     scene->MouseMove(kLeft, 100 + c.k * c.dx, 75 + c.k * c.dy);
     EXPECT_TRUE(std::isfinite(a->GetAbsoluteMatrix().m11)) << c.dy << " x " << c.k;
     EXPECT_NEAR(a->RotateAngle(), c.turn, 0.01) << c.dy << " x " << c.k;
@@ -262,7 +263,7 @@ TEST_F(DesignEditingTest, AltDragPlacesIntoTheTargetAtTheSameScreenPlace) {
   Drag(15, 15, 125, 125);
   EXPECT_EQ(scene->GetDesignPlaceObject(), b) << "without ALT the target is only marked";
   EXPECT_EQ(a->Parent(), root);
-  EXPECT_EQ(TkxSceneCore::PlacementLabel(b), u"ALT-drag to place into [B]");
+  EXPECT_EQ(TkxSceneEditor::PlacementLabel(b), u"ALT-drag to place into [B]");
   scene->MouseMove(kLeftAlt, 126, 126);
   EXPECT_EQ(a->Parent(), b);
   EXPECT_FLOAT_EQ(a->Position()->X(), 21);
@@ -296,7 +297,7 @@ TEST_F(DesignEditingTest, TheOverlaysArePainted) {
   EXPECT_EQ(scene->PixelAt(150, 75) >> 24, 0xFFu) << "the right grip";
   EXPECT_EQ(scene->PixelAt(100, 75), 0u) << "inside the frame nothing is drawn";
   scene->MouseMove({}, 100, 40);
-  EXPECT_TRUE(scene->GripHot(TkxDesignDrag::Rotate));
+  EXPECT_TRUE(scene->Editor().GripHot(TkxDesignDrag::Rotate));
   scene->PaintAll();
   EXPECT_EQ(scene->PixelAt(100, 40), 0xFFFF0000u) << "a hot grip is red";
 
@@ -360,7 +361,7 @@ TEST_F(DesignEditingTest, ObjectsTheDesignerSelectsAreMarkedWhileTheyPaint) {
   auto* a = Child("A", 20, 20, 40, 40);
   auto* b = Child("B", 100, 20, 40, 40);
   designer.Selected = {a, b};
-  scene->SetDesignSelection(b);
+  scene->Editor().SetDesignSelection(b);
   scene->PaintAll();
   int marked = 0;
   for (int y = 22; y < 58; ++y)
@@ -403,8 +404,8 @@ protected:
   TkxDesignMenu& OpenMenu(float X, float Y) {
     scene->MouseDown(TMouseButton::mbRight, {}, X, Y);
     scene->MouseUp(TMouseButton::mbRight, {}, X, Y);
-    EXPECT_NE(scene->DesignMenu(), nullptr);
-    return *scene->DesignMenu();
+    EXPECT_NE(scene->Editor().DesignMenu(), nullptr);
+    return *scene->Editor().DesignMenu();
   }
   std::vector<std::string> Captions(const std::vector<TkxDesignMenuItem>& Items) {
     std::vector<std::string> c;
@@ -440,7 +441,7 @@ TEST_F(DesignMenuTest, TheMenuListsItsEntriesAndTheCategoriesInRegistryOrder) {
 TEST_F(DesignMenuTest, TheMenuBelongsToTheObjectTheRightPressHits) {
   auto* probe = Make<TEditProbe>(root);
   probe->SetBounds(20, 20, 40, 40);
-  scene->SetDesignSelection(root);
+  scene->Editor().SetDesignSelection(root);
   TkxDesignMenu& menu = OpenMenu(30, 30);
   EXPECT_EQ(scene->GetSelected(), probe);
   EXPECT_EQ(menu.Items.front().Caption, "Add VisualObject") << "the entry of the object pressed";
@@ -464,7 +465,7 @@ TEST_F(DesignMenuTest, InsertionFromTheMenuLandsWhereTheMenuWasOpened) {
   auto* made = a->ChildAt(0)->AsVisual();
   EXPECT_FLOAT_EQ(made->Position()->X(), 50) << "in the selection's own space";
   EXPECT_FLOAT_EQ(made->Position()->Y(), 40);
-  EXPECT_EQ(scene->DesignMenuPosition().X, -1) << "forgotten after the insertion";
+  EXPECT_EQ(scene->Editor().DesignMenuPosition().X, -1) << "forgotten after the insertion";
 }
 
 TEST_F(DesignMenuTest, TheGridEntriesKeepTheSnapOptionsExclusive) {
@@ -480,9 +481,9 @@ TEST_F(DesignMenuTest, TheGridEntriesKeepTheSnapOptionsExclusive) {
   for (const Case& c : cases) {
     TkxDesignMenu& menu = OpenMenu(150, 150);
     ASSERT_TRUE(menu.Click({"Grid", c.entry})) << c.entry;
-    EXPECT_EQ(scene->SnapGridShow(), c.show) << c.entry;
-    EXPECT_EQ(scene->SnapToGrid(), c.grid) << c.entry;
-    EXPECT_EQ(scene->SnapToLines(), c.lines) << c.entry;
+    EXPECT_EQ(scene->Editor().SnapGridShow(), c.show) << c.entry;
+    EXPECT_EQ(scene->Editor().SnapToGrid(), c.grid) << c.entry;
+    EXPECT_EQ(scene->Editor().SnapToLines(), c.lines) << c.entry;
   }
   EXPECT_TRUE(OpenMenu(150, 150).Find({"Grid", "Show snap grid"})->Checked);
 }
@@ -496,7 +497,7 @@ TEST_F(DesignMenuTest, DeleteMovesTheSelectionUpAndSparesTheFirstRoot) {
   OpenMenu(35, 35).Click({"Delete object"});
   EXPECT_FALSE(alive);
   EXPECT_EQ(scene->GetSelected(), a);
-  scene->SetDesignSelection(root);
+  scene->Editor().SetDesignSelection(root);
   OpenMenu(190, 190).Click({"Delete object"});
   EXPECT_EQ(scene->RootCount(), 1);
 }
@@ -505,13 +506,13 @@ TEST_F(DesignMenuTest, CopyAndPasteMakeDistinctlyNamedObjects) {
   TRecordingDesigner designer;
   TkxDesignerScope hook(&designer);
   auto* a = Child("A", 20, 20, 40, 40);
-  scene->SetDesignSelection(root);
+  scene->Editor().SetDesignSelection(root);
   OpenMenu(150, 150).Click({"Edit", "Paste from clipboard"});
   EXPECT_EQ(root->ChildCount(), 1) << "nothing to paste before a copy";
   scene->Click(30, 30);
   OpenMenu(30, 30).Click({"Edit", "Copy to clipboard"});
   EXPECT_FALSE(ObjectClipboardText().empty());
-  scene->SetDesignSelection(root);
+  scene->Editor().SetDesignSelection(root);
   OpenMenu(150, 150).Click({"Edit", "Paste from clipboard"});
   OpenMenu(150, 150).Click({"Edit", "Paste from clipboard"});
   ASSERT_EQ(root->ChildCount(), 3);
@@ -537,7 +538,7 @@ TEST_F(DesignMenuTest, LoadFromFileAddsAReadableTreeAndNothingFromGarbage) {
       {"unknown.kx", "object X: TkxNoSuchClass\nend\n"},
       {"cut.kx", good.substr(0, good.size() / 2)},
   };
-  scene->SetDesignSelection(root);
+  scene->Editor().SetDesignSelection(root);
   const std::size_t live = ObjectRegistryCount();
   for (const Case& c : unreadable) {
     folder.Write(c.file, c.bytes);
@@ -569,7 +570,7 @@ TEST_F(DesignMenuTest, AFileThatCannotBeOpenedIsReportedAndAddsNothing) {
 }
 
 TEST_F(DesignMenuTest, PastingAClipboardThatIsNoTreeAddsNothing) {
-  scene->SetDesignSelection(root);
+  scene->Editor().SetDesignSelection(root);
   const std::size_t live = ObjectRegistryCount();
   ObjectClipboardText() = "object A: TkxVisualObject\n  Width = ";
   OpenMenu(150, 150).Click({"Edit", "Paste from clipboard"});
@@ -587,7 +588,7 @@ TEST_F(DesignMenuTest, OrderBringsTheSelectionToTheFrontOrSendsItBack) {
   EXPECT_EQ(root->ChildAt(2), a);
   scene->Click(35, 35);
   ASSERT_EQ(scene->GetSelected(), a) << "now on top, A is what a press there hits";
-  scene->SetDesignSelection(c);
+  scene->Editor().SetDesignSelection(c);
   OpenMenu(110, 110).Click({"Order", "Send to back"});
   EXPECT_EQ(root->ChildAt(0), c);
   EXPECT_EQ(root->ChildAt(1), b);

@@ -13,6 +13,7 @@
 #include "kx_forms.h"
 #include "kx_gtk_test.h"
 #include "kx_recording_designer.h"
+#include "kx_scene_editor.h"
 #include "kx_scene_fixture.h"
 #include "kx_streams.h"
 
@@ -59,7 +60,7 @@ TEST_F(DesignOptionsTest, InsertionGoesIntoTheSelectionOrBecomesTheFirstRoot) {
   EXPECT_EQ(scene->GetSelected(), root->ChildAt(0));
 
   // Roots but no selection: nothing is made.
-  scene->SetDesignSelection(nullptr);
+  scene->Editor().SetDesignSelection(nullptr);
   scene->InsertObjectOfClass("TDesignProbe");
   EXPECT_EQ(scene->RootCount(), 1);
   EXPECT_EQ(root->ChildCount(), 1);
@@ -110,12 +111,12 @@ TEST_F(DesignOptionsTest, SetDesignSelectionTellsOnceAndRepaintsBothObjects) {
   auto* b = Make<TDesignProbe>(a);
   b->SetBounds(100, 100, 20, 20);
   int changes = 0;
-  scene->OnDesignSelectionChanged = [&](TObject*) { ++changes; };
-  scene->SetDesignSelection(a);
-  scene->SetDesignSelection(a);
+  scene->Editor().OnDesignSelectionChanged = [&](TObject*) { ++changes; };
+  scene->Editor().SetDesignSelection(a);
+  scene->Editor().SetDesignSelection(a);
   EXPECT_EQ(changes, 1) << "an unchanged selection changes nothing";
   scene->ClearHistory();
-  scene->SetDesignSelection(b);
+  scene->Editor().SetDesignSelection(b);
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(scene->GetSelected(), b);
   EXPECT_TRUE(b->Hooks.empty()) << "a design tool's selection runs no object hook";
@@ -126,27 +127,27 @@ TEST_F(DesignOptionsTest, SetDesignSelectionTellsOnceAndRepaintsBothObjects) {
 }
 
 TEST_F(DesignOptionsTest, TheDesignHitTestWantsEmptyScenesObjectsAndTheSelection) {
-  EXPECT_EQ(scene->DesignHitTest(150, 150), 1) << "a scene without roots takes every press";
+  EXPECT_EQ(scene->Editor().DesignHitTest(150, 150), 1) << "a scene without roots takes every press";
   auto* root = MakeRoot<TDesignProbe>(100, 100);
   auto* hidden = Make<TDesignProbe>(root);
   hidden->SetBounds(120, 120, 40, 40);
   hidden->SetDesignHide(true);
-  EXPECT_EQ(scene->DesignHitTest(50, 50), 1);
-  EXPECT_EQ(scene->DesignHitTest(150, 150), 0) << "a hidden object is not hit";
-  scene->SetDesignSelection(hidden);
-  EXPECT_EQ(scene->DesignHitTest(150, 150), 1) << "but the selection's rect counts";
-  EXPECT_EQ(scene->DesignHitTest(190, 190), 0);
+  EXPECT_EQ(scene->Editor().DesignHitTest(50, 50), 1);
+  EXPECT_EQ(scene->Editor().DesignHitTest(150, 150), 0) << "a hidden object is not hit";
+  scene->Editor().SetDesignSelection(hidden);
+  EXPECT_EQ(scene->Editor().DesignHitTest(150, 150), 1) << "but the selection's rect counts";
+  EXPECT_EQ(scene->Editor().DesignHitTest(190, 190), 0);
 }
 
 TEST_F(DesignOptionsTest, TheGridStepIsRepaintedOnlyWhileShown) {
-  scene->SetDesignSnapGridSize(4);
+  scene->Editor().SetDesignSnapGridSize(4);
   EXPECT_EQ(scene->WholeInvalidations, 0);
-  scene->SetSnapGridShow(true);
-  scene->SetDesignSnapGridSize(8);
-  scene->SetDesignSnapGridSize(8);
+  scene->Editor().SetSnapGridShow(true);
+  scene->Editor().SetDesignSnapGridSize(8);
+  scene->Editor().SetDesignSnapGridSize(8);
   EXPECT_EQ(scene->WholeInvalidations, 1);
-  scene->SetDesignSnapGridSize(0.001f);
-  EXPECT_FLOAT_EQ(scene->DesignSnapGridSize(), 0.01f);
+  scene->Editor().SetDesignSnapGridSize(0.001f);
+  EXPECT_FLOAT_EQ(scene->Editor().DesignSnapGridSize(), 0.01f);
 }
 
 TEST_F(DesignOptionsTest, ScenesRegisterWithTheHookWhileTheyLive) {
@@ -237,9 +238,9 @@ TEST_F(DesignStreamTest, LoadingKeepsTheGridHiddenAtRunTimeAndTheSnapOptionsExcl
   for (const Case& c : cases) {
     TkxScene* scene = ReadScene(c.show, c.grid, c.lines, c.designing);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->SnapGridShow(), c.wantShow) << c.show << c.grid << c.lines << c.designing;
-    EXPECT_EQ(scene->SnapToGrid(), c.wantGrid) << c.show << c.grid << c.lines << c.designing;
-    EXPECT_EQ(scene->SnapToLines(), c.wantLines) << c.show << c.grid << c.lines << c.designing;
+    EXPECT_EQ(scene->Editor().SnapGridShow(), c.wantShow) << c.show << c.grid << c.lines << c.designing;
+    EXPECT_EQ(scene->Editor().SnapToGrid(), c.wantGrid) << c.show << c.grid << c.lines << c.designing;
+    EXPECT_EQ(scene->Editor().SnapToLines(), c.wantLines) << c.show << c.grid << c.lines << c.designing;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "kx_custom_scene.h"
 #include "kx_forms.h"
 #include "kx_gtk_test.h"
+#include "kx_scene_editor.h"
 #include "kx_style_resources.h"
 
 namespace kx::test {
@@ -191,11 +192,11 @@ TEST_F(SceneHostTest, SnappingTruncatesToTheGridStep) {
       {false, 2, 5.5f, 5.5f}, {true, 2, 5.5f, 4}, {true, 2, -5.5f, -4}, {true, 0, 0.015f, 0.01f},
   };
   for (const Case& c : cases) {
-    Scene->SetSnapToGrid(c.snap);
-    Scene->SetDesignSnapGridSize(c.grid);
-    EXPECT_FLOAT_EQ(Scene->SnapValue(c.value), c.expected) << c.value << " on " << c.grid;
+    Scene->Editor().SetSnapToGrid(c.snap);
+    Scene->Editor().SetDesignSnapGridSize(c.grid);
+    EXPECT_FLOAT_EQ(Scene->Editor().SnapValue(c.value), c.expected) << c.value << " on " << c.grid;
   }
-  EXPECT_FLOAT_EQ(Scene->DesignSnapGridSize(), 0.01f) << "the step never falls below a hundredth";
+  EXPECT_FLOAT_EQ(Scene->Editor().DesignSnapGridSize(), 0.01f) << "the step never falls below a hundredth";
 }
 
 TEST_F(SceneHostTest, QueuedRectanglesAreSnappedAndExposed) {

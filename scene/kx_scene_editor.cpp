@@ -1,17 +1,20 @@
-// The scene core at design time: selection with grips, moves snapped to the grid or to the
-// siblings' lines, resizes, turns by the rotation grip, ALT-drag placement, the overlays, and the
-// popup menu model with its actions.
+// A scene's design-time editing: selection with grips, moves snapped to the grid or to the
+// siblings' lines, resizes, turns by the rotation grip, ALT-drag placement, insertion, the
+// overlays, the popup menu model with its actions, and the snap options.
+#include "kx_scene_editor.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "kx_class_registry.h"
-#include "kx_designer.h"
-#include "kx_files.h"
 #include "kx_dialogs.h"
+#include "kx_filer.h"
+#include "kx_files.h"
 #include "kx_numtext.h"
 #include "kx_scene_core.h"
 #include "kx_streaming.h"
 #include "kx_streams.h"
+#include "kx_value.h"
 
 namespace kx {
 
@@ -84,30 +87,70 @@ TkxRect AbsoluteBounds(TkxVisualObject* O, const TkxRect& R) {
 
 }  // namespace
 
+// ---- options
+
+void TkxSceneEditor::SetDesignSnapGridSize(float Value) {
+  if (Value == snapGridSize_) return;
+  snapGridSize_ = std::max(Value, 0.01f);
+  if (snapGridShow_) scene_.InvalidateHost();
+}
+
+float TkxSceneEditor::SnapValue(float V) const {
+  if (snapToGrid_ && snapGridSize_ != 0) return float(Trunc(V / snapGridSize_)) * snapGridSize_;
+  return V;
+}
+
+// Written always, defaults included, in this order.
+void TkxSceneEditor::DefineProperties(TFiler& Filer) {
+  Filer.DefineProperty(
+      "DesignSnapGridShow", [this](TReader& R) { snapGridShow_ = R.ReadBoolean() && scene_.designTime_; },
+      [this](TWriter& W) { W.WriteBoolean(snapGridShow_); }, true);
+  Filer.DefineProperty(
+      "DesignSnapToGrid", [this](TReader& R) { snapToGrid_ = R.ReadBoolean(); },
+      [this](TWriter& W) { W.WriteBoolean(snapToGrid_); }, true);
+  Filer.DefineProperty(
+      "DesignSnapToLines", [this](TReader& R) { snapToLines_ = R.ReadBoolean(); },
+      [this](TWriter& W) { W.WriteBoolean(snapToLines_); }, true);
+}
+
+// The two snap options exclude each other; snapping to lines wins.
+void TkxSceneEditor::Loaded() {
+  if (snapToLines_) snapToGrid_ = false;
+}
+
+// ---- the scene's life
+
+void TkxSceneEditor::JoinDesigner() { designerLink_.Join(&scene_); }
+
+void TkxSceneEditor::Forget(const TComponent* AComponent) {
+  for (TWeakRef<TkxObject>* r : {&selected_, &placeObject_, &designClicked_})
+    if (r->Get() == AComponent) r->Reset();
+}
+
 // ---- state
 
-TkxVisualObject* TkxSceneCore::DesignSelection() const { return VisualOf(selected_.Get()); }
+TkxVisualObject* TkxSceneEditor::DesignSelection() const { return VisualOf(selected_.Get()); }
 
-TkxVisualObject* TkxSceneCore::FramedSelection() const {
+TkxVisualObject* TkxSceneEditor::FramedSelection() const {
   TkxVisualObject* s = DesignSelection();
   return s && !s->NoDesignFrame() ? s : nullptr;
 }
 
-std::vector<TkxObject*> TkxSceneCore::DesignAdditionalSelection() const {
+std::vector<TkxObject*> TkxSceneEditor::DesignAdditionalSelection() const {
   std::vector<TkxObject*> list;
   for (const TWeakRef<TkxObject>& r : additional_)
     if (TkxObject* o = r.Get()) list.push_back(o);
   return list;
 }
 
-std::vector<TkxVisualObject*> TkxSceneCore::SnapCandidates() const {
+std::vector<TkxVisualObject*> TkxSceneEditor::SnapCandidates() const {
   std::vector<TkxVisualObject*> list;
   for (const TWeakRef<TkxVisualObject>& r : snapCandidates_)
     if (TkxVisualObject* o = r.Get()) list.push_back(o);
   return list;
 }
 
-bool TkxSceneCore::GripHot(TkxDesignDrag Grip) const {
+bool TkxSceneEditor::GripHot(TkxDesignDrag Grip) const {
   const int i = int(Grip) - int(TkxDesignDrag::Rotate);
   return i >= 0 && i < kGripCount && hot_[std::size_t(i)];
 }
@@ -122,7 +165,7 @@ void RepaintMarked(TkxVisualObject* O) {
 }
 }  // namespace
 
-void TkxSceneCore::ChangeDesignSelection(TkxObject* Value) {
+void TkxSceneEditor::ChangeDesignSelection(TkxObject* Value) {
   TkxVisualObject* old = DesignSelection();
   RepaintMarked(old);
   selected_ = Value;
@@ -130,7 +173,7 @@ void TkxSceneCore::ChangeDesignSelection(TkxObject* Value) {
   RepaintMarked(DesignSelection());
 }
 
-void TkxSceneCore::SetPlaceObject(TkxVisualObject* Value) {
+void TkxSceneEditor::SetPlaceObject(TkxVisualObject* Value) {
   TkxVisualObject* old = VisualOf(placeObject_.Get());
   if (old == Value) return;
   RepaintMarked(old);
@@ -139,21 +182,92 @@ void TkxSceneCore::SetPlaceObject(TkxVisualObject* Value) {
   RepaintMarked(Value);
 }
 
-void TkxSceneCore::TellDesignerSelection() {
-  if (TkxDesigner* d = ActiveDesigner()) d->SelectInDesigner(GetOwner(), selected_.Get(), DesignAdditionalSelection());
+void TkxSceneEditor::TellDesignerSelection() {
+  if (TkxDesigner* d = ActiveDesigner()) d->SelectInDesigner(scene_.GetOwner(), selected_.Get(), DesignAdditionalSelection());
+}
+
+void TkxSceneEditor::InsertObjectOfClass(const std::string& ClassName) {
+  const TClassInfo* info = GetClass(ClassName);
+  if (!info || !info->InheritsFrom(TkxObject::StaticClassInfo())) return;
+  TkxObject* selection = selected_.Get();
+  if (!selection && !scene_.roots_.empty()) return;
+  TOwnedPtr<TkxObject> obj(dynamic_cast<TkxObject*>(info->CreateComponent(scene_.GetOwner())));
+  if (!obj) return;
+  if (selection)
+    selection->AddObject(obj.get());
+  else
+    scene_.AddObject(obj.get());
+  if (TkxDesigner* d = ActiveDesigner()) {
+    obj->SetName(d->MakeUniqueName(scene_.GetOwner(), obj->ClassName()));
+    d->SelectInDesigner(scene_.GetOwner(), obj.get(), {});
+    d->NotifyModified(scene_.GetOwner());
+  }
+  if (TkxVisualObject* v = obj->AsVisual()) {
+    if (const TPropInfo* text = GetPropInfo(v, "Text"); text && text->IsWritable())
+      SetPropValue(v, *text, TValue(ClassName.size() > 3 ? ClassName.substr(3) : std::string()));
+    // Placed where the design menu was opened; items are arranged by their list instead.
+    if (popupPos_.X > 0 && ClassName.find("Item") == std::string::npos) {
+      const TPoint client = scene_.ScreenToHost(popupPos_);
+      TkxPoint at = PointOf(float(client.X), float(client.Y));
+      if (TkxVisualObject* parent = VisualOf(v->Parent())) at = parent->AbsoluteToLocal(at);
+      v->Position()->SetPoint(at);
+    }
+  }
+  popupPos_ = TPoint{-1, -1};
+  TkxObject* made = obj.release();
+  ChangeDesignSelection(made);
+  if (TkxVisualObject* v = made->AsVisual()) {
+    v->DesignerSelected();
+    v->DesignerInserted();
+  }
+}
+
+void TkxSceneEditor::DesignSelectObject(TkxObject* Obj) {
+  TkxVisualObject* v = VisualOf(Obj);
+  if (!v || v->Scene() != static_cast<IkxScene*>(&scene_)) return;
+  ChangeDesignSelection(Obj);
+  v->DesignerSelected();
+  scene_.QueueUpdateRect(RectOf(0, 0, 1000, 1000));
+  scene_.DrawScene();
+}
+
+void TkxSceneEditor::SetDesignSelection(TkxObject* Value) {
+  if (Value == selected_.Get()) return;
+  ChangeDesignSelection(Value);
+  const TWeakRef<TComponent> alive(scene_.GetComponent());
+  if (OnDesignSelectionChanged) OnDesignSelectionChanged(scene_.GetComponent());
+  if (!alive) return;
+  scene_.QueueWholeScene();
+  scene_.DrawScene();
+}
+
+int TkxSceneEditor::DesignHitTest(int X, int Y) {
+  if (scene_.roots_.empty() || dragMode_ == TkxDesignDrag::Move || IsCornerDrag(dragMode_)) return 1;
+  if (scene_.HitTestRoots(float(X), float(Y))) return 1;
+  if (TkxVisualObject* v = VisualOf(selected_.Get()); v && PointInRect(PointOf(float(X), float(Y)), v->GetAbsoluteRect()))
+    return 1;
+  return 0;
+}
+
+// The first root stays: the scene would have nothing left to edit.
+void TkxSceneEditor::DeleteKeyReleased() {
+  if (TkxObject* s = selected_.Get(); s && s != scene_.GetRoot()) {
+    ChangeDesignSelection(nullptr);
+    s->Free();
+  }
 }
 
 // ---- press, drag and release
 
-void TkxSceneCore::DesignMouseDown(TMouseButton Button, TShiftState Shift) {
-  if (roots_.empty()) {
+void TkxSceneEditor::MouseDown(TMouseButton Button, TShiftState Shift) {
+  if (scene_.roots_.empty()) {
     const TClassInfo* info = GetClass("TkxBackground");
     if (!info || !info->InheritsFrom(TkxVisualObject::StaticClassInfo())) info = &TkxVisualObject::StaticClassInfo();
-    TOwnedPtr<TkxObject> root(dynamic_cast<TkxObject*>(info->CreateComponent(GetOwner())));
+    TOwnedPtr<TkxObject> root(dynamic_cast<TkxObject*>(info->CreateComponent(scene_.GetOwner())));
     if (root) {
-      if (TkxDesigner* d = ActiveDesigner()) root->SetName(d->MakeUniqueName(GetOwner(), "Root"));
-      AddObject(root.release());
-      AlignRootObject();
+      if (TkxDesigner* d = ActiveDesigner()) root->SetName(d->MakeUniqueName(scene_.GetOwner(), "Root"));
+      scene_.AddObject(root.release());
+      scene_.AlignRootObject();
     }
   }
   DesignPress(Shift);
@@ -162,8 +276,8 @@ void TkxSceneCore::DesignMouseDown(TMouseButton Button, TShiftState Shift) {
   if (Button == TMouseButton::mbRight) DesignPopupMenu();
 }
 
-void TkxSceneCore::DesignPress(TShiftState Shift) {
-  const TkxPoint press = pressPos_;
+void TkxSceneEditor::DesignPress(TShiftState Shift) {
+  const TkxPoint press = scene_.pressPos_;
   if (TkxVisualObject* sel = FramedSelection()) {
     const TkxPoint p = sel->AbsoluteToLocal(press);
     for (int g = 0; g < kGripCount; ++g)
@@ -173,7 +287,7 @@ void TkxSceneCore::DesignPress(TShiftState Shift) {
         return;
       }
   }
-  TkxVisualObject* obj = HitTestRoots(press.X, press.Y);
+  TkxVisualObject* obj = scene_.HitTestRoots(press.X, press.Y);
   TkxObject* selection = selected_.Get();
   if (obj && obj == selection && Shift.Contains(TShiftStateFlag::ssDouble)) {
     SetDesignClicked(obj);
@@ -202,17 +316,17 @@ void TkxSceneCore::DesignPress(TShiftState Shift) {
   dragMode_ = TkxDesignDrag::Move;
 }
 
-void TkxSceneCore::DesignMouseMove(TShiftState Shift, const TkxPoint& Raw, const TkxPoint& Last) {
+void TkxSceneEditor::MouseMove(TShiftState Shift, const TkxPoint& Raw, const TkxPoint& Last) {
   TkxVisualObject* sel = DesignSelection();
   if (!sel) return;
-  const TkxPoint local = sel->AbsoluteToLocal(mousePos_);
+  const TkxPoint local = sel->AbsoluteToLocal(scene_.mousePos_);
   for (int g = 0; g < kGripCount; ++g) {
     const bool hot = PointInRect(local, GripSquare(g, sel->Width(), sel->Height()));
     if (hot == hot_[std::size_t(g)]) continue;
     hot_[std::size_t(g)] = hot;
     TkxRect area = AbsoluteBounds(sel, GripSquare(g, sel->Width(), sel->Height()));
     InflateRect(area, 2, 2);
-    QueueUpdateRect(area);
+    scene_.QueueUpdateRect(area);
   }
   if (!Shift.Contains(TShiftStateFlag::ssLeft) || dragMode_ == TkxDesignDrag::None) return;
   if (dragMode_ == TkxDesignDrag::Move) {
@@ -225,7 +339,7 @@ void TkxSceneCore::DesignMouseMove(TShiftState Shift, const TkxPoint& Raw, const
     const TWeakRef<TkxVisualObject> alive(sel);
     TkxVisualObject* target = nullptr;
     // The selection's own subtree is never searched, so it can never become its own ancestor.
-    for (auto it = roots_.rbegin(); it != roots_.rend() && !target; ++it)
+    for (auto it = scene_.roots_.rbegin(); it != scene_.roots_.rend() && !target; ++it)
       if (TkxVisualObject* v = (*it)->AsVisual()) target = v->ObjectAtPointExcluding(Raw, sel);
     if (target && target != sel && target != sel->Parent()) {
       SetPlaceObject(target);
@@ -247,7 +361,7 @@ void TkxSceneCore::DesignMouseMove(TShiftState Shift, const TkxPoint& Raw, const
   }
   if (dragMode_ == TkxDesignDrag::Rotate) {
     const TkxPoint c = PointOf(sel->Width() / 2, sel->Height() / 2);
-    const TkxPoint a = sel->AbsoluteToLocal(mousePos_), b = sel->AbsoluteToLocal(Last);
+    const TkxPoint a = sel->AbsoluteToLocal(scene_.mousePos_), b = sel->AbsoluteToLocal(Last);
     const TkxVector va = VectorOf(a.X - c.X, a.Y - c.Y, 1), vb = VectorOf(b.X - c.X, b.Y - c.Y, 1);
     // At the centre there is no direction to turn by.
     if ((va.X == 0 && va.Y == 0) || (vb.X == 0 && vb.Y == 0)) return;
@@ -256,7 +370,7 @@ void TkxSceneCore::DesignMouseMove(TShiftState Shift, const TkxPoint& Raw, const
     if (turn != 0) sel->SetRotateAngle(sel->RotateAngle() + turn);
     return;
   }
-  const TkxPoint p = SnapPointToSiblings(sel->AbsoluteToLocal(mousePos_));
+  const TkxPoint p = SnapPointToSiblings(sel->AbsoluteToLocal(scene_.mousePos_));
   const TkxRect r = RectOf(0, 0, sel->Width(), sel->Height());
   TkxRect n = r;
   switch (dragMode_) {
@@ -274,7 +388,7 @@ void TkxSceneCore::DesignMouseMove(TShiftState Shift, const TkxPoint& Raw, const
   QueueGuideAreas();
 }
 
-void TkxSceneCore::DesignMouseUp() {
+void TkxSceneEditor::MouseUp() {
   SetPlaceObject(nullptr);
   QueueGuideAreas();
   snapCandidates_.clear();
@@ -282,13 +396,13 @@ void TkxSceneCore::DesignMouseUp() {
   TkxVisualObject* sel = DesignSelection();
   if (!sel || !(mode == TkxDesignDrag::Move || IsCornerDrag(mode))) return;
   if (TkxVisualObject* parent = VisualOf(sel->Parent())) parent->ArrangeChildren();
-  if (TkxDesigner* d = ActiveDesigner()) d->NotifyModified(GetOwner());
-  if (!sel->Parent()) AlignRootObject();
+  if (TkxDesigner* d = ActiveDesigner()) d->NotifyModified(scene_.GetOwner());
+  if (!sel->Parent()) scene_.AlignRootObject();
 }
 
 // ---- snapping
 
-void TkxSceneCore::SnapToSiblings(bool Apply) {
+void TkxSceneEditor::SnapToSiblings(bool Apply) {
   TkxVisualObject* sel = DesignSelection();
   if (!snapToLines_ || !sel || !sel->Parent()) return;
   TkxObject* parent = sel->Parent();
@@ -315,8 +429,8 @@ void TkxSceneCore::SnapToSiblings(bool Apply) {
     if (Apply && (nx != x || ny != y)) {
       sel->Position()->SetPoint(PointOf(nx, ny));
       // The drag goes on from the snapped place.
-      mousePos_.X += nx - x;
-      mousePos_.Y += ny - y;
+      scene_.mousePos_.X += nx - x;
+      scene_.mousePos_.Y += ny - y;
     }
     if (std::none_of(snapCandidates_.begin(), snapCandidates_.end(), [&](const TWeakRef<TkxVisualObject>& r) { return r.Get() == s; }))
       snapCandidates_.emplace_back(s);
@@ -324,7 +438,7 @@ void TkxSceneCore::SnapToSiblings(bool Apply) {
   QueueGuideAreas();
 }
 
-TkxPoint TkxSceneCore::SnapPointToSiblings(TkxPoint P) {
+TkxPoint TkxSceneEditor::SnapPointToSiblings(TkxPoint P) {
   TkxVisualObject* sel = DesignSelection();
   if (!snapToLines_ || !sel || !sel->Parent()) return P;
   SnapToSiblings(false);
@@ -343,7 +457,7 @@ TkxPoint TkxSceneCore::SnapPointToSiblings(TkxPoint P) {
 }
 
 // The guides drawn last time and the ones that hold now are queued, each rectangle once.
-void TkxSceneCore::QueueGuideAreas() {
+void TkxSceneEditor::QueueGuideAreas() {
   std::vector<TkxRect> now;
   TkxVisualObject* sel = FramedSelection();
   TkxVisualObject* parent = sel ? VisualOf(sel->Parent()) : nullptr;
@@ -360,14 +474,14 @@ void TkxSceneCore::QueueGuideAreas() {
     for (const TkxRect& r : *list)
       if (std::find(queued.begin(), queued.end(), r) == queued.end()) {
         queued.push_back(r);
-        QueueUpdateRect(r);
+        scene_.QueueUpdateRect(r);
       }
   guideRects_ = std::move(now);
 }
 
 // ---- overlays
 
-void TkxSceneCore::PaintDesignOverlays(TkxCanvas& Canvas) {
+void TkxSceneEditor::PaintOverlays(TkxCanvas& Canvas) {
   TkxCanvasSaveState state(Canvas);
   Canvas.SetMatrix(IdentityMatrix);
   if (snapGridShow_ && snapGridSize_ != 0) {
@@ -429,14 +543,14 @@ void TkxSceneCore::PaintDesignOverlays(TkxCanvas& Canvas) {
   }
 }
 
-std::u16string TkxSceneCore::PlacementLabel(TkxObject* Target) {
+std::u16string TkxSceneEditor::PlacementLabel(TkxObject* Target) {
   const std::string name = Target->Name().empty() ? Target->ClassName() : Target->Name();
   return Utf8ToUtf16("ALT-drag to place into [" + name + "]");
 }
 
 // ---- the popup menu
 
-void TkxSceneCore::DesignPopupMenu() {
+void TkxSceneEditor::DesignPopupMenu() {
   auto menu = std::make_unique<TkxDesignMenu>();
   TkxObject* sel = selected_.Get();
   auto less = [](const std::string& Name) { return Name.rfind("Tkx", 0) == 0 ? Name.substr(3) : Name; };
@@ -491,11 +605,11 @@ void TkxSceneCore::DesignPopupMenu() {
   gridItem("Snap to lines", 3, snapToLines_, true);
   gridItem("Snap disabled", 4, !snapToGrid_ && !snapToLines_, true);
   designMenu_ = std::move(menu);
-  popupPos_ = ClientToScreen(TPoint{int(Trunc(pressPos_.X)), int(Trunc(pressPos_.Y))});
-  ShowDesignMenu(*designMenu_, popupPos_);
+  popupPos_ = scene_.ClientToScreen(TPoint{int(Trunc(scene_.pressPos_.X)), int(Trunc(scene_.pressPos_.Y))});
+  scene_.ShowDesignMenu(*designMenu_, popupPos_);
 }
 
-void TkxSceneCore::SetGridOption(int Tag, bool Checked) {
+void TkxSceneEditor::SetGridOption(int Tag, bool Checked) {
   switch (Tag) {
     case 1: snapGridShow_ = Checked; break;
     case 2:
@@ -512,30 +626,30 @@ void TkxSceneCore::SetGridOption(int Tag, bool Checked) {
       break;
     default: return;
   }
-  rects_.clear();
-  QueueWholeScene();
+  scene_.rects_.clear();
+  scene_.QueueWholeScene();
 }
 
-void TkxSceneCore::DeleteDesignSelection() {
+void TkxSceneEditor::DeleteDesignSelection() {
   TkxObject* sel = selected_.Get();
-  if (!sel || sel == GetRoot()) return;
+  if (!sel || sel == scene_.GetRoot()) return;
   TkxVisualObject* next = VisualOf(sel->Parent());
-  if (!next) next = VisualOf(GetRoot());
+  if (!next) next = VisualOf(scene_.GetRoot());
   ChangeDesignSelection(next);
   if (next) next->DesignerSelected();
   sel->Free();
 }
 
-void TkxSceneCore::ToggleDesignHide() {
+void TkxSceneEditor::ToggleDesignHide() {
   TkxVisualObject* sel = DesignSelection();
-  if (!sel || sel == GetRoot()) return;
+  if (!sel || sel == scene_.GetRoot()) return;
   sel->SetDesignHide(!sel->DesignHide());
   if (sel->DesignHide())
     if (TkxVisualObject* parent = VisualOf(sel->Parent())) ChangeDesignSelection(parent);
-  QueueWholeScene();
+  scene_.QueueWholeScene();
 }
 
-void TkxSceneCore::CopyDesignSelection() {
+void TkxSceneEditor::CopyDesignSelection() {
   TkxObject* sel = selected_.Get();
   if (!sel) return;
   TStringStream stream;
@@ -543,13 +657,13 @@ void TkxSceneCore::CopyDesignSelection() {
   ObjectClipboardText() = stream.DataString();
 }
 
-void TkxSceneCore::PasteDesignObject() {
+void TkxSceneEditor::PasteDesignObject() {
   if (ObjectClipboardText().empty()) return;
   TStringStream stream(ObjectClipboardText());
-  AttachDesignObject(ReadObjectTree(GetOwner(), stream));
+  AttachDesignObject(ReadObjectTree(scene_.GetOwner(), stream));
 }
 
-void TkxSceneCore::LoadDesignObjectFromFile() {
+void TkxSceneEditor::LoadDesignObjectFromFile() {
   TOpenDialog dialog;
   dialog.Filter = "Kaxel Files|*.kaxel;*.kx";
   if (!dialog.Execute()) return;
@@ -557,19 +671,19 @@ void TkxSceneCore::LoadDesignObjectFromFile() {
   TRegularFile file(dialog.FileName);
   if (!file.IsOpen()) throw EFOpenError("Cannot open file \"" + dialog.FileName + "\". " + file.Reason());
   TFileStream stream(file.ReopenName(), TFileMode::fmOpenRead);
-  AttachDesignObject(ReadObjectTree(GetOwner(), stream));
+  AttachDesignObject(ReadObjectTree(scene_.GetOwner(), stream));
 }
 
 // A tree read from the clipboard or a file joins the selection (else the first root) and is
 // named by the hook; a stream that read as nothing leaves everything as it was.
-void TkxSceneCore::AttachDesignObject(TkxObject* Obj) {
+void TkxSceneEditor::AttachDesignObject(TkxObject* Obj) {
   if (!Obj) return;
   TOwnedPtr<TkxObject> owned(Obj);
   TkxObject* parent = selected_.Get();
-  if (!parent) parent = GetRoot();
+  if (!parent) parent = scene_.GetRoot();
   if (!parent) return;
   parent->AddObject(Obj);
-  if (TkxDesigner* d = ActiveDesigner()) Obj->SetName(d->MakeUniqueName(GetOwner(), Obj->ClassName()));
+  if (TkxDesigner* d = ActiveDesigner()) Obj->SetName(d->MakeUniqueName(scene_.GetOwner(), Obj->ClassName()));
   owned.release();
   if (TkxVisualObject* v = Obj->AsVisual()) v->RequestRepaint();
 }
