@@ -50,7 +50,7 @@ TkxImage* AddHiddenImage(TkxStyleItem* Item, const std::string& Name, const TkxB
 struct TkxStyleItem::TDecoded {
   std::array<std::unique_ptr<TkxBitmap>, StyleSlotCount> Full, Reduced;
 
-  TDecoded(const TStylePictureBytes& Pictures, bool Reduce) {
+  TDecoded(const TkxEncodedStylePictures& Pictures, bool Reduce) {
     for (TkxStyleSlot slot : ItemSlots) {
       const int i = static_cast<int>(slot);
       if (!Pictures[i]) continue;
@@ -122,7 +122,7 @@ void TkxStyleItem::DropFullPictures() {
   fullMade_ = false;
 }
 
-void TkxStyleItem::SetPictures(TStylePictureBytes Pictures) {
+void TkxStyleItem::SetPictures(TkxEncodedStylePictures Pictures) {
   const bool reduced = reducedMade_, full = fullMade_;
   if (!reduced && !full) {
     pictures_ = std::move(Pictures);

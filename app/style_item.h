@@ -4,7 +4,6 @@
 // and deleting one.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,6 @@
 #include "kx_style_record.h"
 
 namespace vellumark {
-
-using TStylePictureBytes = std::array<std::optional<kx::TkxStylePicture>, kx::StyleSlotCount>;
 
 class TkxStyleItem : public kx::TkxListBoxItem {
   KX_CLASS(TkxStyleItem, kx::TkxListBoxItem)
@@ -45,7 +42,7 @@ class TkxStyleItem : public kx::TkxListBoxItem {
   bool FullPicturesLoaded() const { return fullMade_; }
   // Takes these encoded pictures as the style's own (its file now holds them) and makes again
   // the images made before. A picture that does not decode counts as absent.
-  void SetPictures(TStylePictureBytes Pictures);
+  void SetPictures(kx::TkxEncodedStylePictures Pictures);
 
   // Marked "custom" with the path of its file; the shipped styles are not.
   bool IsCustom() const { return StringTag == "custom"; }
@@ -62,10 +59,11 @@ private:
   // Adds the images of what was decoded: the 48-pixel ones when Reduced, the full-size ones
   // when Full, each full-size one after its 48-pixel one and the thumbnail after them all.
   void AddImages(const TDecoded& Decoded, bool Reduced, bool Full);
+  // Makes the 48-pixel images when not made yet, and the full-size ones when Full.
   void MakeImages(bool Full);
   void FreeImages(std::array<kx::TWeakRef<kx::TkxImage>, kx::StyleSlotCount>& Images);
 
-  TStylePictureBytes pictures_;
+  kx::TkxEncodedStylePictures pictures_;
   std::array<kx::TWeakRef<kx::TkxImage>, kx::StyleSlotCount> reduced_, full_;
   bool reducedMade_ = false;
   bool fullMade_ = false;

@@ -21,6 +21,8 @@ const char* StyleSlotName(TkxStyleSlot Slot);
 
 // A complete image file (PNG when written by us, any readable format when read).
 using TkxStylePicture = std::vector<std::uint8_t>;
+// A style's pictures by slot, encoded; empty where the style has none.
+using TkxEncodedStylePictures = std::array<std::optional<TkxStylePicture>, StyleSlotCount>;
 
 struct TkxStyleRecord {
   std::uint8_t Kind = 0;
@@ -28,7 +30,7 @@ struct TkxStyleRecord {
   float OffsetX = 0;                 // fractions of the icon size
   float OffsetY = 0;
   float Angle = 0;  // degrees
-  std::array<std::optional<TkxStylePicture>, StyleSlotCount> Pictures;
+  TkxEncodedStylePictures Pictures;
 
   std::optional<TkxStylePicture>& Picture(TkxStyleSlot Slot) { return Pictures[static_cast<int>(Slot)]; }
   const std::optional<TkxStylePicture>& Picture(TkxStyleSlot Slot) const {
