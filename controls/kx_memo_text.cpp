@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace kx {
 
@@ -14,6 +15,13 @@ namespace {
 
 constexpr char16_t kCR = 13;
 constexpr char16_t kLF = 10;
+constexpr double kUnits = 1024;
+
+std::int32_t ToUnits(float Width) {
+  return Width > 0 ? std::int32_t(std::lround(std::min(double(Width), 1e6) * kUnits)) : 0;
+}
+
+float FromUnits(std::int64_t Units) { return float(double(Units) / kUnits); }
 
 // V[At, At + Count) becomes With, moving the tail once.
 template <typename T> void ReplaceRange(std::vector<T>& V, std::size_t At, std::size_t Count, const std::vector<T>& With) {
@@ -47,34 +55,29 @@ bool TkxMemoText::SetLayout(const TkxLineLayout& Layout) {
 
 // ---- widths
 
-float TkxMemoText::CharWidth(char16_t C) {
-  if (measured_[C]) return widths_[C];
-  if (!measure_) return 0;
-  const std::optional<float> w = measure_(C);
+// A character that measures 0 is remembered too: a text of zero-width characters would
+// otherwise ask the font for every one of them on every pass.
+std::int32_t TkxMemoText::MeasureUnits(char16_t C) {
+  const std::optional<float> w = measure_ ? measure_(C) : std::nullopt;
   if (!w) return 0;
-  // A character that measures 0 is remembered too: a text of zero-width characters would
-  // otherwise ask the font for every one of them on every pass.
-  widths_[C] = *w;
-  measured_.set(C);
-  return *w;
+  units_[C] = ToUnits(*w);
+  return units_[C];
 }
+
+float TkxMemoText::CharWidth(char16_t C) { return FromUnits(CharUnits(C)); }
 
 // The Latin-1 range in one batch, the first time anything is cut.
 void TkxMemoText::PrefillWidths() {
-  if (measured_['A'] || !measure_) return;
-  for (char16_t c = 0; c < 256; ++c) {
-    if (measured_[c]) continue;
-    const std::optional<float> w = measure_(c);
-    if (!w) return;
-    widths_[c] = *w;
-    measured_.set(c);
-  }
+  if (units_['A'] >= 0 || !measure_) return;
+  for (char16_t c = 0; c < 256; ++c)
+    if (units_[c] < 0) {
+      const std::optional<float> w = measure_(c);
+      if (!w) return;
+      units_[c] = ToUnits(*w);
+    }
 }
 
-void TkxMemoText::ForgetWidths() {
-  widths_.fill(0);
-  measured_.reset();
-}
+void TkxMemoText::ForgetWidths() { units_.fill(-1); }
 
 // ---- cutting
 
@@ -101,28 +104,42 @@ int TkxMemoText::CutLines(int From, int Settled, int Delta, int OldLine, TLinesB
     Starts.push_back(Start);
     return false;
   };
-  float lineWidth = 0;
-  bool lineEmpty = true;
-  for (int i = From; i < length; ++i) {
-    const char16_t c = t[i];
-    if (c != kCR) {
-      const float w = measure ? MeasuredWidth(c) : 0;
-      if (wrap && !(w + lineWidth < avail) && !lineEmpty) {
-        Widths.push_back(-1);
-        if (start(i + 1)) return old;
-        lineWidth = 0;
+  // A line is cut before the character that would make it reach the width: with whole units,
+  // below the width is below its next whole unit.
+  const std::int64_t availUnits =
+      avail > 0 ? std::int64_t(std::ceil(std::min(double(avail), 1e12) * kUnits)) : 0;
+  const std::int32_t* units = units_.data();
+  auto unitsOf = [&](char16_t C) -> std::int64_t { return units[C] >= 0 ? units[C] : MeasureUnits(C); };
+  std::int64_t lineUnits = 0;
+  int i = From;
+  while (i < length) {
+    // One line from i: up to its break, or (wrapping) up to the character that would not fit;
+    // every line keeps at least one character.
+    lineUnits = 0;
+    int j = i;
+    if (wrap) {
+      for (; j < length && t[j] != kCR; ++j) {
+        const std::int64_t w = unitsOf(t[j]);
+        if (lineUnits + w >= availUnits && j > i) break;
+        lineUnits += w;
       }
-      lineWidth += w;
-      lineEmpty = false;
+    } else if (measure) {
+      for (; j < length && t[j] != kCR; ++j) lineUnits += unitsOf(t[j]);
     } else {
-      if (i + 1 < length && t[i + 1] == kLF) ++i;
-      Widths.push_back(lineWidth);
-      if (start(i + 2)) return old;
-      lineWidth = 0;
-      lineEmpty = true;
+      j = int(std::find(t + i, t + length, kCR) - t);
     }
+    if (j >= length) break;
+    if (t[j] == kCR) {
+      i = j + 1 < length && t[j + 1] == kLF ? j + 2 : j + 1;
+      Widths.push_back(FromUnits(lineUnits));
+      lineUnits = 0;
+    } else {
+      i = j;
+      Widths.push_back(-1);
+    }
+    if (start(i + 1)) return old;
   }
-  Widths.push_back(lineWidth);
+  Widths.push_back(FromUnits(lineUnits));
   return oldCount;
 }
 

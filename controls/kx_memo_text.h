@@ -3,7 +3,6 @@
 // and, when wrapping, before the character that would make a line reach the wrap width. It
 // knows no scene: character widths come from the function it is handed, cached per code unit.
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,7 +35,7 @@ public:
   // The width of one code unit, or nothing while nothing can measure.
   using TMeasure = std::function<std::optional<float>(char16_t)>;
 
-  explicit TkxMemoText(TMeasure Measure = {}) : measure_(std::move(Measure)) {}
+  explicit TkxMemoText(TMeasure Measure = {}) : measure_(std::move(Measure)) { units_.fill(-1); }
 
   const std::u16string& Text() const { return text_; }
   int Length() const { return int(text_.size()); }
@@ -71,7 +70,8 @@ public:
 
 private:
   void PrefillWidths();
-  float MeasuredWidth(char16_t C) { return measured_[C] ? widths_[C] : CharWidth(C); }
+  std::int32_t CharUnits(char16_t C) { return units_[C] >= 0 ? units_[C] : MeasureUnits(C); }
+  std::int32_t MeasureUnits(char16_t C);
   int CutLines(int From, int Settled, int Delta, int OldLine, TLinesBegs& Starts, std::vector<float>& Widths);
   void FindLongest();
 
@@ -83,8 +83,9 @@ private:
   float longestWidth_ = 0;
   TkxLineLayout layout_;
   TMeasure measure_;
-  std::array<float, 65536> widths_{};
-  std::bitset<65536> measured_;
+  // Character widths in 1/1024 points (-1: not measured yet), so that a line sums exactly and
+  // without waiting on floating-point additions.
+  std::array<std::int32_t, 65536> units_;
 };
 
 }  // namespace kx
