@@ -6,7 +6,8 @@
 //
 // With ten million characters, a key and a Backspace at the end and in the middle, wrapped and
 // not, each taken in turns with a memmove of the whole text: "ms_memo" beside "ms_memmove", and
-// "ratio" of the two, to be held at 2 or below. Pasting 1M and 10M characters prints its time.
+// "ratio" of the two, to be held at 2 or below; likewise a key in one wrapped line of 1M and 10M
+// characters, as the path designer holds. Pasting 1M and 10M characters prints its time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -214,6 +215,41 @@ BENCHMARK(BM_Memo10MWrappedKeyAtEnd)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_Memo10MWrappedBackspaceAtEnd)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_Memo10MWrappedKeyInMiddle)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_Memo10MWrappedBackspaceInMiddle)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// One wrapped line of path text without a break, as the path designer holds: a key at its end
+// and in its middle, in turns with a memmove of the whole text.
+void OneLine(benchmark::State& State, bool Middle) {
+  const std::size_t length = std::size_t(State.range(0));
+  std::u16string text;
+  while (text.size() < length) text += u"L 75,100 C 10,20 30,40 50,60 ";
+  text.resize(length);
+  TMemoScene s(text, true);
+  if (Middle)
+    s.memo->SetCaret(s.memo->IndexToCaret(int(length / 2)));
+  else
+    s.Key(VK_END, 0, {TShiftStateFlag::ssCtrl});
+  std::vector<char16_t> from(length, u'a'), to(length);
+  double memo = 0, memmove = 0;
+  for (auto _ : State) {
+    auto t = TClock::now();
+    s.Key(0, u'x');
+    memo += MsSince(t);
+    t = TClock::now();
+    std::memmove(to.data(), from.data(), length * sizeof(char16_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    memmove += MsSince(t);
+  }
+  const double n = double(State.iterations());
+  State.counters["ms_memo"] = memo / n;
+  State.counters["ms_memmove"] = memmove / n;
+  State.counters["ratio"] = memo / memmove;
+}
+
+void BM_MemoOneLineKeyAtEnd(benchmark::State& S) { OneLine(S, false); }
+void BM_MemoOneLineKeyInMiddle(benchmark::State& S) { OneLine(S, true); }
+BENCHMARK(BM_MemoOneLineKeyAtEnd)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_MemoOneLineKeyInMiddle)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // Ctrl+V of one long line into an empty wrapped memo, as the path designer holds one; the paste
 // is undone between rounds.
