@@ -71,4 +71,16 @@ void TkxLinedContent::ChildrenMeeting(const TkxRect& Area, std::vector<TkxVisual
     inherited::ChildrenMeeting(Area, Out);
 }
 
+void TkxLinedContent::ApplyStyle() {
+  if (!lines_.Valid()) {
+    inherited::ApplyStyle();
+    return;
+  }
+  std::vector<TkxVisualObject*> shown;
+  lines_.ShownChildren(*this, shown);
+  const std::vector<TWeakRef<TkxVisualObject>> refs(shown.begin(), shown.end());
+  for (const TWeakRef<TkxVisualObject>& ref : refs)
+    if (TkxVisualObject* v = ref.Get()) v->ApplyStyle();
+}
+
 }  // namespace kx

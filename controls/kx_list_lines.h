@@ -72,6 +72,8 @@ class TkxLinedContent : public TkxContent {
   void AddObject(TkxObject* Child) override;
   void RemoveObject(TkxObject* Child) override;
   void ChildrenMeeting(const TkxRect& Area, std::vector<TkxVisualObject*>& Out) override;
+  // Styles reach the children in view; the others take theirs when they are first painted.
+  void ApplyStyle() override;
 
 private:
   TkxListLines lines_;

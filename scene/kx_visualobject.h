@@ -162,6 +162,8 @@ public:
   // order: all of them here. A parent that knows where its children lie (a list's content)
   // leaves out those that cannot show anything there.
   virtual void ChildrenMeeting(const TkxRect& Area, std::vector<TkxVisualObject*>& Out);
+  // The first child with ClipParent among those that can show in Area, or null.
+  TkxVisualObject* ClipParentChild(const TkxRect& Area);
   // An area that every child meets.
   static constexpr TkxRect kEverywhere{-1e30f, -1e30f, 1e30f, 1e30f};
   // Draws the effect pictures that go over the object (Over) or beneath it, rebuilt when stale.

@@ -42,6 +42,16 @@ void TkxVisualObject::ChildrenMeeting(const TkxRect&, std::vector<TkxVisualObjec
     if (TkxVisualObject* v = ChildAt(i)->AsVisual()) Out.push_back(v);
 }
 
+// Only a child that can show in Area leaves a hole there.
+TkxVisualObject* TkxVisualObject::ClipParentChild(const TkxRect& Area) {
+  if (ChildCount() == 0) return nullptr;
+  std::vector<TkxVisualObject*> shown;
+  ChildrenMeeting(Area, shown);
+  for (TkxVisualObject* v : shown)
+    if (v->clipParent_) return v;
+  return nullptr;
+}
+
 void TkxVisualObject::SetOpacity(float Value) {
   if (!(Value >= 0)) Value = 0;
   if (Value > 1) Value = 1;
@@ -181,8 +191,9 @@ void TkxVisualObject::PaintSubtree() {
   const TWeakRef<TkxVisualObject> self(this);
   // Only the children that can show something in the rectangles being painted; painting into
   // another canvas, or at design time, takes them all.
+  const TkxRect area = design || noRepaint_ ? kEverywhere : QueuedBounds(scene);
   std::vector<TkxVisualObject*> shown;
-  ChildrenMeeting(design || noRepaint_ ? kEverywhere : QueuedBounds(scene), shown);
+  ChildrenMeeting(area, shown);
   const std::vector<TWeakRef<TkxVisualObject>> children(shown.begin(), shown.end());
   for (const TWeakRef<TkxVisualObject>& ref : children) {
     if (!self) return;
@@ -215,10 +226,7 @@ void TkxVisualObject::PaintSubtree() {
     if (!ref) continue;
     canvas->SetMatrix(c->GetAbsoluteMatrix());
     if (!c->HasReplacingEffect()) {
-      TkxVisualObject* hole = nullptr;
-      for (int k = 0; k < c->ChildCount() && !hole; ++k)
-        if (TkxVisualObject* g = c->ChildAt(k)->AsVisual(); g && g->clipParent_) hole = g;
-      if (hole) {
+      if (TkxVisualObject* hole = c->ClipParentChild(area)) {
         TkxCanvasSaveState state(*canvas);
         canvas->SetMatrix(c->GetAbsoluteMatrix());
         canvas->ExcludeClipRect(hole->GetRectInParent());
