@@ -237,12 +237,22 @@ TEST_F(AnimationTest, PathAnimationEndsOnTheLastPointAndTurnsWithTheMove) {
 }
 
 TEST_F(AnimationTest, PathAnimationWithoutAVisualParentDoesNothing) {
+  root->Position()->SetPoint(PointOf(10, 20));
   auto* holder = Make<TkxObject>(root);
+  auto* beside = Make<TkxVisualObject>(holder);
+  beside->Position()->SetPoint(PointOf(5, 5));
   auto* a = Make<TkxPathAnimation>(holder);
   a->Path()->SetData("M 0,0 L 100,0");
+  a->SetRotate(true);
   a->Start();
-  a->Advance(0.2);
-  SUCCEED();
+  for (double step : {0.05, 0.1, 0.05}) {
+    a->Advance(step);
+    // Neither the visual object above the holder nor the one beside the animation moves or turns.
+    EXPECT_EQ(root->Position()->GetPoint(), PointOf(10, 20));
+    EXPECT_EQ(beside->Position()->GetPoint(), PointOf(5, 5));
+    EXPECT_EQ(root->RotateAngle(), 0);
+    EXPECT_EQ(beside->RotateAngle(), 0);
+  }
 }
 
 TEST_F(AnimationTest, AHoverTriggerChangesThePixelsAfterItsDuration) {

@@ -210,11 +210,19 @@ TEST_F(ShapesTest, ATinyPathTiledAcrossAHugeObjectStillPaints) {
   p->Data()->SetData("M 0,0 L 1,0 L 1,1 Z");
   p->SetWrapMode(TkxPathWrap::kxPathTile);
   scene->PaintAll();
+  auto paintedIn = [&](int Right, int Bottom) {
+    int n = 0;
+    for (int y = 0; y < Bottom; ++y)
+      for (int x = 0; x < Right; ++x) n += Alpha(x, y) > 0;
+    return n;
+  };
+  EXPECT_GT(paintedIn(20, 20), 100) << "the capped tiles still cover the corner in view";
+  p->Free();
   auto* flat = Place<TkxPath>(0, 0, 100, 100);
   flat->Data()->SetData("M 0,0 L 50,0");  // no height: one tile, no division by zero
   flat->SetWrapMode(TkxPathWrap::kxPathTile);
   scene->PaintAll();
-  SUCCEED();
+  EXPECT_GT(paintedIn(100, 100), 0) << "the flat path is drawn once";
 }
 
 }  // namespace
