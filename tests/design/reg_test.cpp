@@ -1,9 +1,13 @@
 // The design hook for a form designer (neutral without one, naming through the designer's
 // unique-name service with one), the scenes it knows, the design unit's life and package, and
-// the registration tables: only registered classes, the editors in their order, each editor
-// found for the library's real properties.
+// the registration a stand-in form designer receives when it loads the package: only classes
+// the library registers, and an editor for each of the library's real properties that every
+// editor registration answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,10 +158,45 @@ TEST_F(DesignHookTest, AnObjectInsertedIntoASceneIsNamedBySelectedInAndModifiesT
   EXPECT_EQ(designer.Log, (std::vector<std::string>{"name TRectangle", "select TkxRectangle", "modified"}));
 }
 
+// The form designer's side of the package: it loads the package as a designer does (the
+// package's procedure, then each unit that procedure registered) and reads what reached it.
+class TStandInDesigner {
+public:
+  void LoadPackage() {
+    for (const TPackageEntry& p : RegisteredPackages())
+      if (p.Name == KaxelPackageName) p.Procedure();
+    for (const TUnitEntry& u : RegisteredUnits()) u.Register();
+  }
+  std::vector<std::string> Palette() const {
+    std::vector<std::string> lines;
+    for (const TPaletteEntry& e : PaletteComponents()) lines.push_back(e.Page + " " + e.Class->Name());
+    return lines;
+  }
+  const std::vector<const TClassInfo*>& Classes() const { return NoIconClasses(); }
+  const std::vector<TPropertyEditorRegistration>& Editors() const { return PropertyEditorRegistrations(); }
+  // The editor it shows for a property of an instance, as it asks for one.
+  std::string EditorFor(TObject* Instance, const char* Prop) {
+    const TPropInfo* p = GetPropInfo(Instance, Prop);
+    if (!p) return std::string("no property ") + Prop;
+    std::unique_ptr<TPropertyEditor> e = CreatePropertyEditor(&form_, {static_cast<TPersistent*>(Instance)}, *p);
+    return e ? e->ClassName() : "none";
+  }
+
+private:
+  TFakeFormDesigner form_;
+};
+
 class RegistrationTest : public ::testing::Test {
 protected:
-  void SetUp() override { RegisterLibraryUnits(); }
-  void TearDown() override { ClearDesignRegistrations(); }
+  void SetUp() override {
+    RegisterLibraryUnits();
+    InitializeDesignUnit();
+  }
+  void TearDown() override {
+    FinalizeDesignUnit();
+    ClearDesignRegistrations();
+  }
+  TStandInDesigner designer;
 };
 
 TEST_F(RegistrationTest, TheTablesNameOnlyClassesTheLibraryRegisters) {
@@ -174,51 +213,15 @@ TEST_F(RegistrationTest, TheTablesNameOnlyClassesTheLibraryRegisters) {
   EXPECT_EQ(classes.front()->Name(), "TkxColorAnimation");
   EXPECT_EQ(classes.back()->Name(), "TkxLayerWindow");
 
-  RegisterKaxel();
-  std::vector<std::string> palette;
-  for (const TPaletteEntry& e : PaletteComponents()) palette.push_back(e.Page + " " + e.Class->Name());
-  EXPECT_EQ(palette, (std::vector<std::string>{"Kaxel TkxScene", "Kaxel TkxResources", "Kaxel TkxBrushDialog"}));
-  EXPECT_EQ(NoIconClasses(), classes);
+  designer.LoadPackage();
+  EXPECT_EQ(designer.Palette(), (std::vector<std::string>{"Kaxel TkxScene", "Kaxel TkxResources", "Kaxel TkxBrushDialog"}));
+  EXPECT_EQ(designer.Classes(), classes);
 }
 
-TEST_F(RegistrationTest, TheEditorsAreRegisteredInOrder) {
-  RegisterKaxel();
-  std::vector<std::string> got;
-  for (const TPropertyEditorRegistration& r : PropertyEditorRegistrations()) {
-    std::string line = r.EditorClassName + " for ";
-    line += r.Type.Class ? r.Type.Class->Name() : std::string("text");
-    if (r.OwnerClass) line += " " + r.OwnerClass->Name() + "." + r.PropertyName;
-    got.push_back(line);
-  }
-  const std::vector<std::string> expected{
-      "TkxTriggerProperty for text TkxEffect.Trigger",
-      "TkxTriggerProperty for text TkxAnimation.Trigger",
-      "TkxColorProperty for text TkxBrush.Color",
-      "TkxColorProperty for text TkxColorKey.Value",
-      "TkxColorProperty for text TkxGlowEffect.GlowColor",
-      "TkxColorProperty for text TkxShadowEffect.ShadowColor",
-      "TkxColorProperty for text TkxColorAnimation.StartValue",
-      "TkxColorProperty for text TkxColorAnimation.StopValue",
-      "TkxGradientProperty for TkxGradient",
-      "TkxBrushProperty for TkxBrush",
-      "TkxBitmapProperty for TkxBitmap",
-      "TkxPathDataProperty for TkxPathData",
-      "TkxWideStringsProperty for TkxWideStrings",
-      "TkxFontProperty for TkxFont",
-      "TkxResourceProperty for TStringList TkxResources.Resource",
-  };
-  EXPECT_EQ(got, expected);
-}
-
-// The registrations reach the library's properties as they are published.
+// The editors a designer that loaded the package shows for the library's properties as they are
+// published, and every editor registration it was given answers one of them.
 TEST_F(RegistrationTest, EachEditorIsFoundForTheLibrarysProperties) {
-  RegisterKaxel();
-  auto editorFor = [](TObject* Instance, const char* Prop) -> std::string {
-    const TPropInfo* p = GetPropInfo(Instance, Prop);
-    if (!p) return std::string("no property ") + Prop;
-    std::unique_ptr<TPropertyEditor> e = CreatePropertyEditor(nullptr, {static_cast<TPersistent*>(Instance)}, *p);
-    return e ? e->ClassName() : "none";
-  };
+  designer.LoadPackage();
   TOwnedPtr<TkxRectangle> rect = CreateUnique<TkxRectangle>();
   TOwnedPtr<TkxText> text = CreateUnique<TkxText>();
   TOwnedPtr<TkxImage> image = CreateUnique<TkxImage>();
@@ -258,7 +261,16 @@ TEST_F(RegistrationTest, EachEditorIsFoundForTheLibrarysProperties) {
       {button.get(), "Resource", "none"},
       {text.get(), "ResourceName", "none"},
   };
-  for (const auto& c : cases) EXPECT_EQ(editorFor(c.Instance, c.Prop), c.Editor) << c.Prop;
+  for (const auto& c : cases) EXPECT_EQ(designer.EditorFor(c.Instance, c.Prop), c.Editor) << c.Prop;
+
+  for (const TPropertyEditorRegistration& r : designer.Editors()) {
+    const bool answered = std::any_of(std::begin(cases), std::end(cases), [&](const auto& c) {
+      const TPropInfo* p = GetPropInfo(c.Instance, c.Prop);
+      return p && r.Matches(c.Instance->ClassInfo(), *p) && r.EditorClassName == c.Editor;
+    });
+    EXPECT_TRUE(answered) << r.EditorClassName << " for " << (r.OwnerClass ? r.OwnerClass->Name() : "") << "."
+                          << r.PropertyName;
+  }
 }
 
 }  // namespace
