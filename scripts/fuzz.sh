@@ -25,6 +25,7 @@ targets=(
   "clipboard_picture_fuzz:clipboard_picture:clipboard's picture decoding"
   "design_paste_fuzz:design_paste:scene tree pasted or loaded into a design scene"
   "property_text_fuzz:property_text:text typed into the property inspector"
+  "memo_text_fuzz:memo_text:memo's text and lines under pasted text and edits"
   "style_folders_fuzz:style_folders:styles folders listed, edited, added to and deleted from"
   "main_window_picture_fuzz:main_window_picture:picture taken through the main window to the saved icons"
 )
