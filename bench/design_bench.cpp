@@ -14,7 +14,7 @@
 #include "kx_memo.h"
 #include "kx_property_tree.h"
 #include "kx_resources.h"
-#include "kx_window_bench.h"
+#include "kx_paired_bench.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "kx_controls.h"
 #include "kx_gtk_test.h"
 #include "kx_headless_scene.h"
-#include "kx_window_bench.h"
+#include "kx_paired_bench.h"
 
 namespace {
 
