@@ -50,6 +50,20 @@ void TkxTextBox::Initialize() {
 
 int TkxTextBox::Clamp(int Index) const { return std::clamp(Index, 0, Length()); }
 
+namespace {
+
+// Doubles a run of characters, from 32, until Reaches says it is wide enough or it would hold
+// Available characters or more; the count it ended with (at most Available). What is measured
+// then grows with what shows, not with the text.
+template <typename F> int GrowRun(int Available, F Reaches) {
+  for (std::int64_t n = 32;; n *= 2) {
+    if (n >= Available) return std::max(Available, 0);
+    if (Reaches(int(n))) return int(n);
+  }
+}
+
+}  // namespace
+
 void TkxTextBox::SetPassword(bool Value) {
   if (password_ == Value) return;
   password_ = Value;
@@ -230,9 +244,17 @@ float TkxTextBox::VisibleWidth(int Index) {
   return Measure(Text().substr(std::size_t(from), std::size_t(Index - from)));
 }
 
+int TkxTextBox::ShownCount(int From, float Width) {
+  return GrowRun(Length() - From, [&](int N) { return Measure(Text().substr(std::size_t(From), std::size_t(N))) >= Width; });
+}
+
 float TkxTextBox::AlignOffset() {
-  const float w = password_ ? float(Length()) * AWidth() : Measure(Text());
+  if (TextAlign() == TkxTextAlign::kxTextAlignNear) return 0;
   const float cw = ContentWidth();
+  // Only a text narrower than the content is offset; a prefix as wide as the content says so
+  // without measuring the rest.
+  if (!password_ && ShownCount(0, cw) < Length()) return 0;
+  const float w = password_ ? float(Length()) * AWidth() : Measure(Text());
   if (w >= cw) return 0;
   switch (TextAlign()) {
     case TkxTextAlign::kxTextAlignCenter: return (cw - w) / 2;
@@ -281,6 +303,12 @@ void TkxTextBox::ScrollToCaret() {
   if (c + 1 <= f) {
     f = std::max(c, 1);
   } else {
+    // Only characters just before the caret can show: the walk starts where a run of them that
+    // ends at the caret first gets wider than the content, not at the old first character.
+    if (!password_ && c >= f) {
+      const int run = GrowRun(c - f + 1, [&](int N) { return span(c - N + 1) > cw; });
+      f = c - run + 1;
+    }
     while (span(f) > cw && Length() > f) {
       int step = 1;
       for (int s : {500, 100, 50, 10})
@@ -467,13 +495,17 @@ void TkxTextBox::PaintContent(TkxCanvas* Canvas, const TkxRect& R) {
   if (password_) {
     const float side = AWidth() - 1;
     float x = R.Left;
-    for (std::size_t i = 0; i < Text().size() && side > 0; ++i) {
+    for (std::size_t i = 0; i < Text().size() && side > 0 && x < R.Right; ++i) {
       Canvas->FillEllipse(RectOf(x, R.Top + (h - side) / 2, x + side, R.Top + (h + side) / 2), opacity);
       x += side + 1;
     }
   } else if (Length() >= firstVisible_) {
-    Canvas->FillText(R, R, Text().substr(std::size_t(firstVisible_ - 1)), false, opacity, TextAlign(),
-                     TkxTextAlign::kxTextAlignCenter);
+    // Only what the content can show is laid out, a text wider than the content from its
+    // first visible character at the left, where the caret's place is measured from.
+    const int from = firstVisible_ - 1;
+    const TkxTextAlign align = AlignOffset() > 0 ? TextAlign() : TkxTextAlign::kxTextAlignNear;
+    Canvas->FillText(R, R, Text().substr(std::size_t(from), std::size_t(ShownCount(from, R.Right - R.Left))), false,
+                     opacity, align, TkxTextAlign::kxTextAlignCenter);
   }
   if (!IsFocused()) return;
   if (SelLength() > 0) {

@@ -78,6 +78,9 @@ private:
   // Width of the characters from the first visible one up to (not including) Index.
   float VisibleWidth(int Index);
   float AlignOffset();
+  // How many characters from From a content Width wide shows: the shortest run at least that
+  // wide, found by doubling, or the rest of the text.
+  int ShownCount(int From, float Width);
   void ScrollToCaret();
   void ExtendSelection(int OldCaret);
   void PaintContent(TkxCanvas* Canvas, const TkxRect& R);

@@ -205,6 +205,65 @@ TEST_F(TextBoxTest, LongTextScrollsTheCaretIntoView) {
   EXPECT_EQ(box->FirstVisible(), 1);
 }
 
+// The caret at the end of a text of any length: the first visible character is the first from
+// which the text up to the caret fits the content, as a walk over the whole text finds it.
+TEST_F(TextBoxTest, CaretAtTheEndShowsAsMuchAsFits) {
+  auto words = [](int N) {
+    std::u16string t;
+    for (int i = 0; int(t.size()) < N; ++i) t += i % 7 == 6 ? u' ' : char16_t(u'a' + i % 26);
+    return t.substr(0, std::size_t(N));
+  };
+  const std::u16string texts[] = {words(60), words(5000), std::u16string(3000, u'm'), words(100000)};
+  for (const std::u16string& text : texts) {
+    SCOPED_TRACE(text.size());
+    auto* box = MakeBox(text, 120);
+    std::uint16_t k = VK_END;
+    char16_t ch = 0;
+    box->KeyDown(k, ch, {});
+    const int f = box->FirstVisible(), c = box->CaretPosition();
+    ASSERT_EQ(c, int(text.size()));
+    TkxCanvas* canvas = box->ObjectCanvas();
+    canvas->Font().Assign(*box->Font());
+    auto width = [&](int From) {
+      TkxRect r = RectOf(0, 0, 10000, 21);
+      canvas->MeasureText(r, r, text.substr(std::size_t(From - 1), std::size_t(c - From + 1)), false,
+                          box->TextAlign(), TkxTextAlign::kxTextAlignCenter);
+      return r.Right - r.Left;
+    };
+    EXPECT_LE(width(f), content->Width());
+    EXPECT_GT(width(f - 1), content->Width()) << "one character more does not fit";
+    box->Free();
+  }
+}
+
+// What a paint shows of a text wider than the box: its characters from the first visible one,
+// at the content's left whatever the alignment (where the caret's place is measured from),
+// however long the text.
+TEST_F(TextBoxTest, ATextWiderThanTheBoxShowsFromItsFirstVisibleCharacter) {
+  struct Case {
+    const char* Name;
+    std::u16string Text;
+    TkxTextAlign Align;
+  };
+  const Case cases[] = {
+      {"long", std::u16string(20000, u'W'), TkxTextAlign::kxTextAlignNear},
+      {"centred", u"W" + std::u16string(600, u' '), TkxTextAlign::kxTextAlignCenter},
+      {"far", u"W" + std::u16string(600, u' '), TkxTextAlign::kxTextAlignFar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* box = MakeBox(c.Text);
+    box->SetTextAlign(c.Align);
+    box->SetCaretPosition(0);
+    ASSERT_EQ(box->FirstVisible(), 1);
+    scene->Background = 0;
+    scene->PaintAll();
+    // The content starts at 14 in the scene; "W" is wider than 6 pixels.
+    EXPECT_GT(PaintedIn(RectOf(14, 10, 20, 31)), 0);
+    box->Free();
+  }
+}
+
 TEST_F(TextBoxTest, ChangeFiresOnlyWhenModifiedSinceFocus) {
   auto* box = MakeBox(u"abc");
   auto* other = Place<TkxButton>(0, 100, 80, 22);
