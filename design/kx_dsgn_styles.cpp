@@ -109,22 +109,37 @@ void ShowError(const std::string& Message) {
 
 TkxStyleDesigner* OpenStyleDesigner() { return OpenWindow().Get(); }
 
+// Hears of every object that is destroyed while the window lives and tells the window, which
+// looks it up among its links. A free notification asked of each edited object would instead
+// make the end of each one reach every component the window owns, its tree items included.
+class TkxStyleDesigner::TObjectWatch : public TkxObject {
+public:
+  explicit TObjectWatch(TkxStyleDesigner* Window) : window_(Window) { ListenToObjectDestroying(); }
+  void ObjectDestroying(TkxObject* Obj) override { window_->ObjectGone(Obj); }
+
+private:
+  TkxStyleDesigner* window_;
+};
+
+void TkxStyleDesigner::Initialize() {
+  watch_ = CreateUnique<TObjectWatch>(this);
+  inherited::Initialize();
+}
+
+TkxStyleDesigner::~TkxStyleDesigner() = default;
+
 // ---- the edited tree
 
 TkxObject* TkxStyleDesigner::EditedRoot() const { return DesignScene ? DesignScene->GetRoot() : nullptr; }
 
 TkxTreeViewItem* TkxStyleDesigner::ItemOf(const TkxObject* Obj) const {
-  if (!Obj) return nullptr;
-  for (const TLink& link : links_)
-    if (link.Object == Obj) return link.Item.Get();
-  return nullptr;
+  const auto it = itemOf_.find(Obj);
+  return it == itemOf_.end() ? nullptr : it->second.Get();
 }
 
 TkxObject* TkxStyleDesigner::ObjectOf(const TkxTreeViewItem* Item) const {
-  if (!Item) return nullptr;
-  for (const TLink& link : links_)
-    if (link.Item.Get() == Item) return link.Object;
-  return nullptr;
+  const auto it = objectOf_.find(Item);
+  return it == objectOf_.end() ? nullptr : it->second;
 }
 
 TkxObject* TkxStyleDesigner::StyleOf(TkxObject* Obj) const {
@@ -135,23 +150,22 @@ TkxObject* TkxStyleDesigner::StyleOf(TkxObject* Obj) const {
   return nullptr;
 }
 
-void TkxStyleDesigner::Unlink(TkxObject* Obj) {
-  Obj->RemoveFreeNotification(this);
-  links_.erase(std::remove_if(links_.begin(), links_.end(), [Obj](const TLink& L) { return L.Object == Obj; }),
-               links_.end());
-}
-
-void TkxStyleDesigner::Notification(TComponent* AComponent, TOperation Operation) {
-  inherited::Notification(AComponent, Operation);
-  if (Operation != TOperation::opRemove || links_.empty()) return;
-  auto* obj = dynamic_cast<TkxObject*>(AComponent);
-  if (!obj) return;
-  const auto it = std::find_if(links_.begin(), links_.end(), [obj](const TLink& L) { return L.Object == obj; });
-  if (it == links_.end()) return;
+void TkxStyleDesigner::ObjectGone(TkxObject* Obj) {
+  if (IsDestroying()) return;
+  // A tree item that goes (with the tree, or with its object) leaves nothing behind that a new
+  // object at its address could be mistaken for.
+  if (const auto gone = objectOf_.find(Obj); gone != objectOf_.end()) {
+    itemOf_.erase(gone->second);
+    objectOf_.erase(gone);
+    return;
+  }
+  const auto it = itemOf_.find(Obj);
+  if (it == itemOf_.end()) return;
   // An edited object went (the Delete key, the design menu): its item goes with it.
-  TkxTreeViewItem* item = it->Item.Get();
-  links_.erase(it);
-  if (IsDestroying() || !item) return;
+  TkxTreeViewItem* item = it->second.Get();
+  itemOf_.erase(it);
+  if (!item) return;
+  objectOf_.erase(item);
   item->Free();
   if (ObjectsTree && !ObjectsTree->IsDestroying()) ObjectsTree->ArrangeChildren();
   if (DesignScene && !DesignScene->IsDestroying()) DesignScene->Invalidate();
@@ -164,8 +178,8 @@ void TkxStyleDesigner::ClearSelections() {
 }
 
 void TkxStyleDesigner::ClearObjectsTree() {
-  for (const TLink& link : links_) link.Object->RemoveFreeNotification(this);
-  links_.clear();
+  itemOf_.clear();
+  objectOf_.clear();
   if (ObjectsTree) ObjectsTree->Clear();
 }
 
@@ -233,8 +247,8 @@ void TkxStyleDesigner::AddToTree(TkxObject* Obj, TkxTreeViewItem* ParentItem, Tk
     item = Create<TkxTreeViewItem>(this);
     item->SetText(Utf8ToUtf16(text));
     item->SetParent(ParentItem ? static_cast<TkxObject*>(ParentItem) : ObjectsTree);
-    links_.push_back(TLink{item, Obj});
-    Obj->FreeNotification(this);
+    itemOf_[Obj] = item;
+    objectOf_[item] = Obj;
     if (TkxVisualObject* style = Obj->AsVisual(); style && Obj->Parent() == Root) {
       style->SetDesignHide(true);
       style->SetBounds(float(Trunc((float(DesignScene->Width()) - style->Width()) / 2)),
@@ -289,22 +303,15 @@ void TkxStyleDesigner::ObjectsTreeChange(TObject*) {
 void TkxStyleDesigner::ObjectsTreeKeyDown(std::uint16_t& Key, char16_t&, TShiftState) {
   if (Key != VK_DELETE) return;
   Key = 0;
-  TkxTreeViewItem* item = ObjectsTree->Selected();
-  TkxObject* obj = ObjectOf(item);
+  TkxObject* obj = ObjectOf(ObjectsTree->Selected());
   if (!obj) return;
   if (TkxObject* parent = obj->Parent()) {
     Inspector->SetSelectedObject(parent);
     if (TkxTreeViewItem* parentItem = ItemOf(parent)) ObjectsTree->SetSelected(parentItem);
   }
-  // The item and its sub-items, then the object and its subtree; their links go with them.
-  std::vector<TkxObject*> subtree;
-  obj->AddSubtreeToList(subtree);
-  for (TkxObject* o : subtree) Unlink(o);
-  if (item) item->Free();
+  // The object and its subtree; the watch takes the item and its sub-items along, the tree
+  // closes up and the scene paints again without what went.
   obj->Free();
-  ObjectsTree->ArrangeChildren();
-  // The scene paints again without what went.
-  DesignScene->Invalidate();
 }
 
 void TkxStyleDesigner::Button1Click(TObject*) {
@@ -396,6 +403,10 @@ bool TkxStyleIDEDesigner::IsDesignSelected(TComponent*, TkxObject*) { return fal
 
 bool EditResources(TkxResources* Resources) {
   if (!Resources) return false;
+  // The window's controls name their looks (a tree item's expander button among them): with the
+  // built-in default style loaded those are found there, not by a walk over every live object,
+  // the edited tree included, once for each of the tree's items.
+  LoadDefaultStyleRoot();
   // The hook stands before the window exists, so that its scenes register with it, and goes
   // after the window.
   TkxStyleIDEDesigner hook;

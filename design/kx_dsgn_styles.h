@@ -5,6 +5,7 @@
 // form data. EditResources opens it; while it is open its own design hook,
 // TkxStyleIDEDesigner, stands in ActiveDesigner.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kx_controls.h"
@@ -23,6 +24,9 @@ namespace kx {
 class TkxStyleDesigner : public TForm {
   KX_CLASS(TkxStyleDesigner, TForm)
 public:
+  ~TkxStyleDesigner() override;
+  void Initialize() override;
+
   // Components bound by name from the form data.
   TkxScene* kxScene1 = nullptr;
   TkxLayout* Root1 = nullptr;
@@ -73,22 +77,21 @@ public:
   void ObjectsTreeChange(TObject* Sender);
   void ObjectsTreeKeyDown(std::uint16_t& Key, char16_t& KeyChar, TShiftState Shift);
 
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
-  struct TLink {
-    TWeakRef<TkxTreeViewItem> Item;
-    TkxObject* Object = nullptr;
-  };
+  class TObjectWatch;
   void ClearSelections();
   // Empties the object tree and forgets every link to the edited objects.
   void ClearObjectsTree();
   // Frees the edited root and puts NewRoot in its place, then lists it.
   void ReplaceRoot(TkxObject* NewRoot);
   void AddToTree(TkxObject* Obj, TkxTreeViewItem* ParentItem, TkxObject* Root);
-  void Unlink(TkxObject* Obj);
+  // An object was destroyed: an edited one takes its item along, an item its links.
+  void ObjectGone(TkxObject* Obj);
 
-  std::vector<TLink> links_;
+  // Tree items and the objects they stand for, both ways.
+  std::unordered_map<const TkxObject*, TWeakRef<TkxTreeViewItem>> itemOf_;
+  std::unordered_map<const TkxObject*, TkxObject*> objectOf_;
+  TOwnedPtr<TObjectWatch> watch_;
 };
 
 // The design hook of the open style designer: selections in its scene reach its tree and

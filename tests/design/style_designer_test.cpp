@@ -191,6 +191,29 @@ TEST_F(StyleDesignerTest, OpensOnTheFirstStyle) {
   });
 }
 
+// The window's own controls look as the built-in default style says, never as the style being
+// edited says, even when no control has used the default style before the window opens.
+TEST_F(StyleDesignerTest, TheWindowDoesNotWearTheEditedStyle) {
+  std::string text = "object TkxBackground\n";
+  for (const char* name : {"inspectorbuttonstyle", "inspectoreditstyle", "inspectorpopupboxstyle",
+                           "treeviewexpanderbuttonstyle"})
+    text += std::string("  object TkxLayout\n    ResourceName = '") + name +
+            "'\n    object TkxRectangle\n      ResourceName = 'editedmark'\n    end\n  end\n";
+  resources->Resource()->SetText(text + "end\n");
+  FreeDefaultStyleRoot();
+  Edit([](TkxStyleDesigner& w) {
+    ASSERT_EQ(w.ObjectsTree->Count(), 4);
+    for (TkxControl* c : {static_cast<TkxControl*>(w.Inspector->EditButton()),
+                          static_cast<TkxControl*>(w.Inspector->TextEditor()),
+                          static_cast<TkxControl*>(w.Inspector->ChoiceEditor()),
+                          static_cast<TkxControl*>(w.ObjectsTree->ItemAt(0)->Button())}) {
+      SCOPED_TRACE(c->ClassName());
+      c->ApplyStyle();
+      EXPECT_EQ(c->FindStylePart("editedmark"), nullptr);
+    }
+  });
+}
+
 TEST_F(StyleDesignerTest, TheHookSelectsInTreeAndInspector) {
   Edit([](TkxStyleDesigner& w) {
     TkxObject* rect = Style(w, 1)->ChildAt(0);
