@@ -305,11 +305,13 @@ void TkxVisualObject::AfterSizeChange() {
   if (ChildCount() > 0) ArrangeChildren();
 }
 
+// The old place and the new one are repainted: an object that grows shows its new area.
 void TkxVisualObject::SetWidth(float Value) {
   if (Value == width_) return;
   RepaintPlace();
   StoreSize(width_, Value, true);
   AfterSizeChange();
+  RepaintPlace();
 }
 
 void TkxVisualObject::SetHeight(float Value) {
@@ -317,6 +319,7 @@ void TkxVisualObject::SetHeight(float Value) {
   RepaintPlace();
   StoreSize(height_, Value, false);
   AfterSizeChange();
+  RepaintPlace();
 }
 
 void TkxVisualObject::SetBounds(float X, float Y, float AWidth, float AHeight) {
@@ -329,8 +332,10 @@ void TkxVisualObject::SetBounds(float X, float Y, float AWidth, float AHeight) {
     RebuildMatrix();
   }
   if (sized && !IsLoading()) {
+    InvalidateUpdateRect();
     if (TkxVisualObject* p = VisualParent(); p && align_ != TkxAlign::kaNone) p->ArrangeChildren();
     if (ChildCount() > 0) ArrangeChildren();
+    RepaintPlace();
   }
 }
 

@@ -208,6 +208,31 @@ TEST_F(PaintTest, MovingAChildQueuesItsOldAndNewPlaceAndPaintsOnlyWhatMeetsThem)
   EXPECT_EQ(scene->PixelAt(15, 15), 0xFFFF0000u) << "the old place shows the root again";
 }
 
+// A child that grows where it stands queues and paints its new area, however it is sized.
+TEST_F(PaintTest, GrowingAChildInPlacePaintsItsNewArea) {
+  struct Case {
+    const char* how;
+    void (*grow)(TkxVisualObject&);
+  } cases[] = {
+      {"SetBounds", [](TkxVisualObject& O) { O.SetBounds(10, 10, 80, 80); }},
+      {"SetWidth and SetHeight", [](TkxVisualObject& O) {
+         O.SetWidth(80);
+         O.SetHeight(80);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TFillBox* root = MakeRoot<TFillBox>(200, 200);
+    TFillBox* child = Box(root, 10, 10, 20, 20, 0xFF0000FF);
+    scene->PaintAll();
+    c.grow(*child);
+    EXPECT_EQ(child->GetUpdateRect(), RectOf(10, 10, 90, 90));
+    scene->DrawScene();
+    EXPECT_EQ(scene->PixelAt(70, 70), 0xFF0000FFu);
+    root->Free();
+  }
+}
+
 TEST_F(PaintTest, EffectPicturesGoBeneathOverOrInsteadOfTheObject) {
   struct {
     const char* name;
