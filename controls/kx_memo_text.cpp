@@ -118,9 +118,11 @@ int TkxMemoText::CutLines(int From, int Settled, int Delta, int OldLine, TLinesB
     lineUnits = 0;
     int j = i;
     if (wrap) {
+      // The first character stays whatever its width.
+      if (t[j] != kCR) lineUnits = unitsOf(t[j++]);
       for (; j < length && t[j] != kCR; ++j) {
         const std::int64_t w = unitsOf(t[j]);
-        if (lineUnits + w >= availUnits && j > i) break;
+        if (lineUnits + w >= availUnits) break;
         lineUnits += w;
       }
     } else if (measure) {
