@@ -510,6 +510,10 @@ TEST(CustomStyleFolder, NewStylesGoToTheUsersDataFolder) {
   kx::test::TempFolder home;
   // Before anything asks GLib for the data folder, which it keeps once asked.
   g_setenv("XDG_DATA_HOME", home.Path().c_str(), TRUE);
+  // GLib reads the variable once per process: in a run of the whole binary an earlier test
+  // may have asked already (ctest runs each test in a process of its own).
+  if (std::string(g_get_user_data_dir()) != home.Path())
+    GTEST_SKIP() << "GLib kept the data folder an earlier test in this process asked for";
   vellumark::RunStartupRegistrations();
   kx::Application().Initialize();
   const std::string styles = home.Path() + "/vellumark/styles/";

@@ -1,6 +1,7 @@
 #pragma once
 // A test fixture with a headless scene that owns the objects a test makes, and checks that
-// every scene object is gone once the scene is freed.
+// every scene object the test made is gone once the scene is freed. Objects alive before the
+// test (the built-in default style, which the controls load once for the process) are not its.
 #include <gtest/gtest.h>
 
 #include "kx_object.h"
@@ -17,12 +18,13 @@ class SceneTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetSceneGlobals();
+    liveBefore = ObjectRegistryCount();
     scene = Create<TkxTestScene>(nullptr);
   }
   void TearDown() override {
     if (scene) scene->Free();
     scene = nullptr;
-    EXPECT_EQ(ObjectRegistryCount(), 0u) << "scene objects outlived their scene";
+    EXPECT_EQ(ObjectRegistryCount(), liveBefore) << "scene objects outlived their scene";
   }
 
   // An object owned by the scene component, optionally a child of Parent.
@@ -40,6 +42,7 @@ protected:
   }
 
   TkxTestScene* scene = nullptr;
+  std::size_t liveBefore = 0;
 };
 
 }  // namespace kx::test
