@@ -451,6 +451,31 @@ TEST_F(MemoTest, LinesEditTheText) {
   EXPECT_EQ(changes, 1) << "a whole text is one change";
 }
 
+// Refuses every text with a 'z' in it.
+class TNoZMemo : public TkxMemo {
+  KX_CLASS(TNoZMemo, TkxMemo)
+  bool AcceptText(const std::u16string& Value) override { return Value.find(u'z') == std::u16string::npos; }
+};
+KX_IMPLEMENT_CLASS(TNoZMemo) {}
+
+TEST_F(MemoTest, ARefusedEditLeavesTheMemoAsItWas) {
+  auto* memo = Place<TNoZMemo>(0, 0, 50, 100);
+  memo->BindStyleParts();
+  memo->SetWordWrap(true);
+  memo->SetText(u"aaaaaa");
+  memo->OnChange = [this](TObject*) { ++changes; };
+  memo->SetCaret({1, 1});
+  Type(memo, u"z");
+  EXPECT_EQ(memo->Text(), u"aaaaaa");
+  EXPECT_EQ(memo->LinesBegs(), (TLinesBegs{1, 5}));
+  EXPECT_EQ(memo->CaretToIndex(memo->Caret()), 5);
+  EXPECT_EQ(memo->UndoStack().Count(), 0);
+  EXPECT_EQ(changes, 0);
+  Type(memo, u"y");
+  EXPECT_EQ(memo->Text(), u"aaaaaya") << "the next edit goes where the refused one would have";
+  EXPECT_EQ(changes, 1);
+}
+
 // ---- clipboard and context menu
 
 TEST_F(MemoTest, ClipboardKeys) {
