@@ -279,86 +279,163 @@ TDeclaredSize ProbeDeclaredSize(const TRegularFile& File, const std::string& Typ
   return declared;
 }
 
-std::string Quoted(const std::string& FileName) { return "\"" + FileName + "\""; }
+// How a message names the picture: "the picture "NAME"", or "the picture" for one read from a
+// stream, which has no name the user knows.
+std::string ThePicture(const std::string& Name) { return Name.empty() ? "the picture" : "the picture \"" + Name + "\""; }
+std::string Capitalised(std::string Text) {
+  if (!Text.empty()) Text[0] = char(std::toupper(static_cast<unsigned char>(Text[0])));
+  return Text;
+}
 
 std::string SizeText(std::int64_t W, std::int64_t H) {
   return std::to_string(W) + " x " + std::to_string(H) + " pixels";
 }
 
-std::string NoMemoryText(const std::string& FileName, std::int64_t W, std::int64_t H) {
-  return "Not enough memory to open " + Quoted(FileName) + " (" + SizeText(W, H) + ").";
+std::string NoMemoryText(const std::string& Name, std::int64_t W, std::int64_t H) {
+  return "Not enough memory to open " + ThePicture(Name) + " (" + SizeText(W, H) + ").";
 }
 
 // Why a declared size cannot be opened; empty when it can.
-std::string SizeRefusal(const std::string& FileName, std::int64_t W, std::int64_t H) {
+std::string SizeRefusal(const std::string& Name, std::int64_t W, std::int64_t H) {
   if (W * H > TkxFilterGtk::MaxPixels)
-    return "The picture " + Quoted(FileName) + " is " + SizeText(W, H) + ", more than the 1 GiB of pixels (" +
+    return Capitalised(ThePicture(Name)) + " is " + SizeText(W, H) + ", more than the 1 GiB of pixels (" +
            std::to_string(TkxFilterGtk::MaxPixels) + " pixels) that can be opened.";
   if (W > TkxFilterGtk::MaxSide || H > TkxFilterGtk::MaxSide)
-    return "The picture " + Quoted(FileName) + " is " + SizeText(W, H) + ", more than the " +
+    return Capitalised(ThePicture(Name)) + " is " + SizeText(W, H) + ", more than the " +
            std::to_string(TkxFilterGtk::MaxSide) + " pixels a side that can be shown.";
   return {};
 }
 
+// gdk-pixbuf's reason, without the name of the file it opened: its whole-file reader puts
+// "Failed to load image "NAME": " in front, and the name opened is the descriptor's
+// ("/proc/self/fd/N") or a stream's anonymous file, never one the user knows.
+std::string PixbufReason(const GError* Error, const std::string& Opened) {
+  std::string text = Error && Error->message ? Error->message : "";
+  TGString shown(g_filename_display_name(Opened.c_str()));
+  for (const std::string& name : {std::string(shown.get() ? shown.get() : ""), Opened}) {
+    if (name.empty()) continue;
+    const std::size_t at = text.find(name);
+    if (at == std::string::npos) continue;
+    const std::size_t colon = text.find(": ", at + name.size());
+    text = colon == std::string::npos ? std::string() : text.substr(colon + 2);
+  }
+  return text;
+}
+
 // gdk-pixbuf's words for a decoding failure, memory named as such.
-std::string DecodeFailure(const std::string& FileName, GError* Error, const TDeclaredSize& Declared) {
+std::string DecodeFailure(const std::string& Name, const std::string& Opened, GError* Error,
+                          const TDeclaredSize& Declared) {
   std::string text;
-  if (Error && Error->domain == GDK_PIXBUF_ERROR && Error->code == GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY)
-    text = NoMemoryText(FileName, Declared.Width, Declared.Height);
-  else
-    text = "Cannot read the picture " + Quoted(FileName) + (Error && Error->message ? std::string(": ") + Error->message + "." : ".");
+  if (Error && Error->domain == GDK_PIXBUF_ERROR && Error->code == GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY) {
+    text = NoMemoryText(Name, Declared.Width, Declared.Height);
+  } else {
+    const std::string reason = PixbufReason(Error, Opened);
+    text = "Cannot read " + ThePicture(Name) + (reason.empty() ? "." : ": " + reason + (reason.back() == '.' ? "" : "."));
+  }
   if (Error) g_error_free(Error);
   return text;
 }
 
-// The checks every load from a file makes before anything is decoded: a regular file, in a
-// listed format, whose size is declared in its first bytes and can be held. Returns the reason
-// for a refusal, empty when the file may be decoded.
-std::string CheckFile(const TRegularFile& File, const std::string& FileName, std::string& Type,
-                      TDeclaredSize& Declared) {
-  if (!File.IsOpen()) return "Cannot open " + Quoted(FileName) + ": " + File.Reason() + ".";
+// The checks every load makes before anything is decoded: a regular file, in a listed format,
+// whose size is declared in its first bytes and can be held. Name is what messages call it.
+// Returns the reason for a refusal, empty when the file may be decoded.
+std::string CheckFile(const TRegularFile& File, const std::string& Name, std::string& Type, TDeclaredSize& Declared) {
+  if (!File.IsOpen()) return "Cannot open " + ThePicture(Name) + ": " + File.Reason() + ".";
   const auto head = File.ReadPrefix(64);
-  if (!head) return "Cannot read " + Quoted(FileName) + ".";
+  if (!head) return "Cannot read " + ThePicture(Name) + ".";
   const auto type = ListedFormatOf(*head);
-  if (!type) return Quoted(FileName) + " is not a PNG, JPEG, GIF, BMP or TIFF picture.";
+  if (!type) return Capitalised(ThePicture(Name)) + " is not a PNG, JPEG, GIF, BMP or TIFF picture.";
   Type = *type;
   Declared = ProbeDeclaredSize(File, Type, *head);
   if (!Declared.Known || Declared.Width < 1 || Declared.Height < 1)
-    return "Cannot read the picture " + Quoted(FileName) + ": its size is not given in its first " +
+    return "Cannot read " + ThePicture(Name) + ": its size is not given in its first " +
            std::to_string(ProbeBytes >> 20) + " MiB.";
-  return SizeRefusal(FileName, Declared.Width, Declared.Height);
+  return SizeRefusal(Name, Declared.Width, Declared.Height);
 }
 
 // Copies the decoded picture into the bitmap, shown the way its file asks (a photo's camera
 // orientation). Returns the reason for a failure, empty on success.
-std::string TakeDecoded(TPixbufPtr Pixbuf, const std::string& Type, const std::string& FileName, TkxBitmap& Bitmap) {
+std::string TakeDecoded(TPixbufPtr Pixbuf, const std::string& Type, const std::string& Name, TkxBitmap& Bitmap) {
   const int orientation = OrientationOf(Pixbuf.get());
   int w = gdk_pixbuf_get_width(Pixbuf.get()), h = gdk_pixbuf_get_height(Pixbuf.get());
   if (orientation >= 5) std::swap(w, h);
-  if (std::string refusal = SizeRefusal(FileName, w, h); !refusal.empty()) return refusal;
+  if (std::string refusal = SizeRefusal(Name, w, h); !refusal.empty()) return refusal;
   switch (CopyDecoded(Pixbuf.get(), Type == "tiff", orientation, Bitmap)) {
     case TCopyResult::Copied: return {};
-    case TCopyResult::NoMemory: return NoMemoryText(FileName, w, h);
+    case TCopyResult::NoMemory: return NoMemoryText(Name, w, h);
     case TCopyResult::Unusable: break;
   }
-  return "Cannot read the picture " + Quoted(FileName) + ": its pixels are in a form this program does not use.";
+  return "Cannot read " + ThePicture(Name) + ": its pixels are in a form this program does not use.";
 }
 
-// Checks the file, decodes it through the descriptor that was checked with Decode (gdk-pixbuf's
-// whole-file readers, which unlike its incremental loader fail on a picture cut short) and takes
-// the result. Returns the reason for a failure, empty on success.
+// Checks the file at Path, decodes it through the descriptor that was checked with Decode
+// (gdk-pixbuf's whole-file readers, which unlike its incremental loader fail on a picture cut
+// short, and never loop on a malformed JPEG scan) and takes the result. Messages call the
+// picture Name. Returns the reason for a failure, empty on success.
 template <typename TDecode>
-std::string LoadCheckedFile(const std::string& FileName, TkxBitmap& Bitmap, TDecode Decode) {
-  const TRegularFile file(FileName);
+std::string LoadCheckedFile(const std::string& Path, const std::string& Name, TkxBitmap& Bitmap, TDecode Decode) {
+  const TRegularFile file(Path);
   std::string type;
   TDeclaredSize declared;
-  if (std::string refusal = CheckFile(file, FileName, type, declared); !refusal.empty()) return refusal;
+  if (std::string refusal = CheckFile(file, Name, type, declared); !refusal.empty()) return refusal;
   GError* error = nullptr;
-  TPixbufPtr decoded(Decode(file.ReopenName().c_str(), &error));
-  if (!decoded) return DecodeFailure(FileName, error, declared);
+  const std::string opened = file.ReopenName();
+  TPixbufPtr decoded(Decode(opened.c_str(), &error));
+  if (!decoded) return DecodeFailure(Name, opened, error, declared);
   if (error) g_error_free(error);
-  return TakeDecoded(std::move(decoded), type, FileName, Bitmap);
+  return TakeDecoded(std::move(decoded), type, Name, Bitmap);
 }
+
+std::string LoadWholeFile(const std::string& Path, const std::string& Name, TkxBitmap& Bitmap) {
+  return LoadCheckedFile(Path, Name, Bitmap,
+                         [](const char* Opened, GError** Error) { return gdk_pixbuf_new_from_file(Opened, Error); });
+}
+
+// Bytes as a file that the whole-file readers open: an anonymous in-memory file named through
+// its descriptor, else a temporary file, removed with this object.
+class TBytesAsFile {
+public:
+  explicit TBytesAsFile(const std::vector<guint8>& Bytes) {
+    fd_ = memfd_create("kx-image", MFD_CLOEXEC);
+    if (fd_ >= 0) {
+      path_ = "/proc/self/fd/" + std::to_string(fd_);
+      if (access(path_.c_str(), R_OK) != 0) {
+        close(fd_);
+        fd_ = -1;
+      }
+    }
+    if (fd_ < 0) {
+      gchar* name = nullptr;
+      fd_ = g_file_open_tmp("kx-image-XXXXXX", &name, nullptr);
+      TGString owned(name);
+      if (fd_ < 0) return;
+      path_ = owned.get();
+      temporary_ = true;
+    }
+    std::size_t done = 0;
+    while (done < Bytes.size()) {
+      const ssize_t n = write(fd_, Bytes.data() + done, Bytes.size() - done);
+      if (n <= 0) break;
+      done += std::size_t(n);
+    }
+    written_ = done == Bytes.size();
+  }
+  ~TBytesAsFile() {
+    if (temporary_) unlink(path_.c_str());
+    if (fd_ >= 0) close(fd_);
+  }
+  TBytesAsFile(const TBytesAsFile&) = delete;
+  TBytesAsFile& operator=(const TBytesAsFile&) = delete;
+
+  bool Written() const { return fd_ >= 0 && written_; }
+  const std::string& Path() const { return path_; }
+
+private:
+  int fd_ = -1;
+  std::string path_;
+  bool temporary_ = false;
+  bool written_ = false;
+};
 
 }  // namespace
 
@@ -383,9 +460,7 @@ TkxPoint TkxFilterGtk::GetImageSize(const std::string& FileName) {
 }
 
 bool TkxFilterGtk::LoadFromFile(const std::string& FileName, float /*Rotate*/, TkxBitmap& Bitmap) {
-  std::string failure = LoadCheckedFile(FileName, Bitmap, [](const char* Name, GError** Error) {
-    return gdk_pixbuf_new_from_file(Name, Error);
-  });
+  std::string failure = LoadWholeFile(FileName, FileName, Bitmap);
   return failure.empty() || Fail(std::move(failure));
 }
 
@@ -393,26 +468,16 @@ bool TkxFilterGtk::LoadThumbnailFromFile(const std::string& FileName, float FitW
                                          bool /*UseEmbedded*/, TkxBitmap& Bitmap) {
   const auto fit = [](float V) { return int(std::clamp<std::int64_t>(Round(V), 1, MaxSide)); };
   const int w = fit(FitWidth), h = fit(FitHeight);
-  std::string failure = LoadCheckedFile(FileName, Bitmap, [w, h](const char* Name, GError** Error) {
-    return gdk_pixbuf_new_from_file_at_scale(Name, w, h, TRUE, Error);
+  std::string failure = LoadCheckedFile(FileName, FileName, Bitmap, [w, h](const char* Opened, GError** Error) {
+    return gdk_pixbuf_new_from_file_at_scale(Opened, w, h, TRUE, Error);
   });
   return failure.empty() || Fail(std::move(failure));
 }
 
-namespace {
-
-// Stops the decoder as soon as the header declares a size that cannot be held: a zero size
-// makes the loader fail instead of allocating.
-void RefuseHugeSize(GdkPixbufLoader* Loader, gint Width, gint Height, gpointer) {
-  if (!SizeRefusal({}, Width, Height).empty() || Width < 1 || Height < 1) gdk_pixbuf_loader_set_size(Loader, 0, 0);
-}
-
-}  // namespace
-
-// The decoders gdk-pixbuf uses for files are strict (a truncated image fails); its incremental
-// loader accepts a picture that stops half-way. So the stream's bytes go to an anonymous
-// in-memory file that is read like any other file; only when no such file can be made does the
-// incremental loader decode them.
+// The stream's bytes are read as a picture file is, through the same checks (the size declared
+// in the header refused before decoding) and gdk-pixbuf's whole-file readers: its incremental
+// loader accepts a picture that stops half-way, decodes a PNG at full size whatever size it is
+// asked for, and loops inside libjpeg on some malformed JPEG scans.
 bool TkxFilterGtk::LoadFromStream(TStream& Stream, TkxBitmap& Bitmap) {
   std::vector<guint8> bytes;
   try {
@@ -426,37 +491,9 @@ bool TkxFilterGtk::LoadFromStream(TStream& Stream, TkxBitmap& Bitmap) {
     return false;
   }
   if (bytes.empty()) return false;
-
-  const int fd = memfd_create("kx-image", MFD_CLOEXEC);
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  if (fd >= 0 && access(path.c_str(), R_OK) == 0) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) break;
-      done += std::size_t(n);
-    }
-    const bool ok = done == bytes.size() && LoadFromFile(path, 0, Bitmap);
-    close(fd);
-    return ok;
-  }
-  if (fd >= 0) close(fd);
-
-  const auto type = ListedFormatOf(bytes);
-  if (!type) return Fail("The stream holds no PNG, JPEG, GIF, BMP or TIFF picture.");
-  if (*type == "bmp" || *type == "png") {
-    const TDeclaredSize d = *type == "bmp" ? BmpHeaderSize(bytes, bytes.size()) : PngHeaderSize(bytes);
-    if (!d.Known || !SizeRefusal({}, d.Width, d.Height).empty()) return false;
-  }
-  TGObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type->c_str(), nullptr));
-  if (!loader) return false;
-  GdkPixbufLoader* l = loader.get();
-  g_signal_connect(l, "size-prepared", G_CALLBACK(RefuseHugeSize), nullptr);
-  const gboolean written = gdk_pixbuf_loader_write(l, bytes.data(), bytes.size(), nullptr);
-  const gboolean closed = gdk_pixbuf_loader_close(l, nullptr);
-  if (!written || !closed || !gdk_pixbuf_loader_get_pixbuf(l)) return false;
-  std::string failure = TakeDecoded(TPixbufPtr(GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(l)))), *type,
-                                    "the stream", Bitmap);
+  const TBytesAsFile file(bytes);
+  if (!file.Written()) return Fail("The picture cannot be read: no temporary file can hold it.");
+  std::string failure = LoadWholeFile(file.Path(), {}, Bitmap);
   return failure.empty() || Fail(std::move(failure));
 }
 

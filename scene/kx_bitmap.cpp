@@ -114,9 +114,12 @@ bool TkxBitmap::LoadFromFile(const std::string& FileName, float Rotate, std::str
   return true;
 }
 
-bool TkxBitmap::LoadFromStream(TStream& Stream) {
+bool TkxBitmap::LoadFromStream(TStream& Stream, std::string* Reason) {
   auto filter = MakeFilter();
-  if (!filter || !filter->LoadFromStream(Stream, *this)) return false;
+  if (!filter || !filter->LoadFromStream(Stream, *this)) {
+    if (Reason) *Reason = filter ? filter->LastError() : std::string();
+    return false;
+  }
   Changed();
   return true;
 }

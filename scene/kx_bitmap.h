@@ -50,7 +50,7 @@ class TkxBitmap : public TPersistent {
   // pixels unchanged and fires nothing. Reason, when given, receives the codec's words for a
   // failure.
   bool LoadFromFile(const std::string& FileName, float Rotate = 0, std::string* Reason = nullptr);
-  bool LoadFromStream(TStream& Stream);
+  bool LoadFromStream(TStream& Stream, std::string* Reason = nullptr);
   bool SaveToFile(const std::string& FileName, const std::string& Params = std::string(),
                   std::string* Reason = nullptr);
   bool SaveToStream(TStream& Stream, const std::string& Format, const std::string& Params = std::string());

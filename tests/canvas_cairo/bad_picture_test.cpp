@@ -180,6 +180,19 @@ Bytes ExifOrientation(unsigned Orientation) {
   return b;
 }
 
+// A 64 x 64 PNG stored without compression, so that half of it stops inside the pixels.
+Bytes StoredPng() {
+  GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 64, 64);
+  gdk_pixbuf_fill(p, 0x11223344u);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  gdk_pixbuf_save_to_buffer(p, &buffer, &size, "png", nullptr, "compression", "0", nullptr);
+  g_object_unref(p);
+  Bytes b(buffer, buffer + size);
+  g_free(buffer);
+  return b;
+}
+
 class BadPicture : public ::testing::Test {
 protected:
   void SetUp() override { kx::InitializeCanvasCairo(); }
@@ -194,17 +207,8 @@ TEST_F(BadPicture, RefusedBeforeDecodingWithTheirReason) {
   ASSERT_EQ(::mkfifo(dir.File("pipe.png").c_str(), 0644), 0);
   ASSERT_EQ(::symlink("/dev/zero", dir.File("zero.png").c_str()), 0);
   const Bytes jpeg = Jpeg(16, 8);
-  const Bytes cutPng = [] {
-    GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 64, 64);
-    gdk_pixbuf_fill(p, 0x11223344u);
-    gchar* buffer = nullptr;
-    gsize size = 0;
-    gdk_pixbuf_save_to_buffer(p, &buffer, &size, "png", nullptr, "compression", "0", nullptr);
-    g_object_unref(p);
-    Bytes b(buffer, buffer + size / 2);
-    g_free(buffer);
-    return b;
-  }();
+  const Bytes whole = StoredPng();
+  const Bytes cutPng(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2));
   struct Case {
     const char* What;
     std::string Path;
@@ -245,9 +249,44 @@ TEST_F(BadPicture, RefusedBeforeDecodingWithTheirReason) {
     EXPECT_FALSE(b.LoadFromFile(c.Path, 0, &reason));
     EXPECT_NE(reason.find(c.Reason), std::string::npos) << reason;
     EXPECT_NE(reason.find(c.Path), std::string::npos) << "the message names the file: " << reason;
+    EXPECT_EQ(reason.find("/proc/"), std::string::npos) << "and no name of the program's own: " << reason;
     EXPECT_EQ(b.Width(), 3);
     EXPECT_EQ(b.Pixel(2, 1), 0xFF445566u);
   }
+}
+
+// A picture read from a stream (a style file's, the clipboard's) is refused for the same reasons
+// as a file, by the same checks, and the message names no file: the stream has none.
+TEST_F(BadPicture, StreamsAreRefusedAsFilesAreAndNameNoFile) {
+  const Bytes png = StoredPng();
+  const struct {
+    const char* What;
+    Bytes Stream;
+    std::string Reason;
+  } cases[] = {
+      {"PNG declaring 30000 x 30000", PngHeader(30000, 30000), "The picture is 30000 x 30000 pixels, more than the 1 GiB"},
+      {"JPEG declaring 30000 x 30000", WithFrameSize(Jpeg(16, 8), 30000, 30000), "The picture is 30000 x 30000 pixels"},
+      {"a PNG cut short", Bytes(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2)), "Cannot read the picture: "},
+      {"SVG", {'<', 's', 'v', 'g', '>', '<', '/', 's', 'v', 'g', '>'}, "The picture is not a PNG, JPEG, GIF, BMP or TIFF picture."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    kx::TMemoryStream stream;
+    stream.WriteBuffer(c.Stream.data(), c.Stream.size());
+    stream.SetPosition(0);
+    kx::TkxBitmap b(3, 2);
+    std::string reason;
+    EXPECT_FALSE(b.LoadFromStream(stream, &reason));
+    EXPECT_NE(reason.find(c.Reason), std::string::npos) << reason;
+    EXPECT_EQ(reason.find('/'), std::string::npos) << "no file named: " << reason;
+    EXPECT_EQ(b.Width(), 3);
+  }
+  kx::TMemoryStream whole;
+  whole.WriteBuffer(png.data(), png.size());
+  whole.SetPosition(0);
+  kx::TkxBitmap b(1, 1);
+  ASSERT_TRUE(b.LoadFromStream(whole));
+  EXPECT_EQ(b.Width(), 64);
 }
 
 TEST_F(BadPicture, ListedFormatsWithinTheLimitsLoad) {
