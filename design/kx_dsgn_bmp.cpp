@@ -4,7 +4,9 @@
 #include "kx_dsgn_bmp.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "kx_application.h"
 #include "kx_canvas.h"
@@ -221,15 +223,26 @@ void TkxBitmapEditor::Button1Click(TObject*) {
   BitmapReplaced();
 }
 
+// The clipboard's bytes come from another program: they are read as a picture file is, through
+// the codec's checks (a size past its bound refused before decoding).
 void TkxBitmapEditor::btnPasteClick(TObject*) {
-  TClipboardPicture picture;
-  if (!GetClipboardPicture(picture)) {
+  std::vector<std::uint8_t> bytes;
+  if (!GetClipboardPictureBytes(bytes)) {
     MessageDlg(u"The clipboard holds no picture that can be pasted.", TMsgDlgType::mtInformation,
                {TMsgDlgBtn::mbOK});
     return;
   }
-  TkxBitmap pasted(picture.Width, picture.Height, 1);
-  std::memcpy(pasted.Bits(), picture.Pixels.data(), picture.Pixels.size() * sizeof(TkxColor));
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), bytes.size());
+  stream.SetPosition(0);
+  std::string reason;
+  TkxBitmap pasted;
+  if (!pasted.LoadFromStream(stream, &reason)) {
+    std::string text = "The clipboard's picture cannot be pasted.";
+    if (!reason.empty()) text += "\n" + reason;
+    MessageDlg(Utf8ToUtf16(text), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    return;
+  }
   bitmap_->Assign(pasted);
   BitmapReplaced();
 }

@@ -1,36 +1,37 @@
-// Fuzzes the decoding of a picture offered on the clipboard, as PNG and as JPEG: a picture that
-// decodes has the size its words say and holds premultiplied words (no channel above alpha).
+// Fuzzes a picture pasted from the clipboard: the bytes another program offers go through the
+// codec's stream road as the bitmap editor's Paste reads them. A picture that decodes holds
+// premultiplied words (no channel above alpha); one that does not leaves the bitmap as it was.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
-#include "kx_clipboard.h"
+#include "fuzz_pictures.h"
+#include "fuzz_startup.h"
+#include "kx_bitmap.h"
+#include "kx_filter_gtk.h"
 
 namespace {
-
-// Decoding pictures near the real bound takes seconds; the bound itself is the same code.
-constexpr long long kFuzzedPixels = 1 << 20;
-
-void Check(bool Holds) {
-  if (!Holds) std::abort();
-}
-
+constexpr double kLargestFuzzedPixels = 1 << 20;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
-  for (const char* type : {"image/png", "image/jpeg"}) {
-    kx::TClipboardPicture picture;
-    if (!kx::DecodeClipboardPicture(type, Data, Size, picture, kFuzzedPixels)) {
-      Check(picture.Pixels.empty());
-      continue;
-    }
-    Check(picture.Width > 0 && picture.Height > 0);
-    Check(std::size_t(picture.Width) * std::size_t(picture.Height) == picture.Pixels.size());
-    Check(picture.Pixels.size() <= std::size_t(kFuzzedPixels));
-    for (std::uint32_t w : picture.Pixels) {
-      const std::uint32_t a = w >> 24;
-      Check(((w >> 16) & 0xFF) <= a && ((w >> 8) & 0xFF) <= a && (w & 0xFF) <= a);
-    }
+  kxfuzz::StartOnce();
+  kx::TkxFilterGtk codec;
+  if (kxfuzz::LargeButAllowed(codec, Data, Size, kLargestFuzzedPixels)) return 0;
+  kx::TMemoryStream input;
+  kxfuzz::Fill(input, Data, Size);
+  kx::TkxBitmap pasted(1, 1);
+  pasted.Clear(0x80402010u);
+  const kx::TkxColor before = pasted.Pixel(0, 0);
+  if (!pasted.LoadFromStream(input)) {
+    kxfuzz::Check(pasted.Width() == 1 && pasted.Height() == 1 && pasted.Pixel(0, 0) == before);
+    return 0;
+  }
+  const std::size_t words = std::size_t(pasted.Width()) * std::size_t(pasted.Height());
+  kxfuzz::Check(words <= std::size_t(kx::TkxFilterGtk::MaxPixels));
+  for (std::size_t i = 0; i < words; ++i) {
+    const kx::TkxColor w = pasted.Bits()[i];
+    const std::uint32_t a = w >> 24;
+    kxfuzz::Check(((w >> 16) & 0xFF) <= a && ((w >> 8) & 0xFF) <= a && (w & 0xFF) <= a);
   }
   return 0;
 }

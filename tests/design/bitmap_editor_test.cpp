@@ -3,6 +3,8 @@
 // result handed back through EditBitmap and the bitmap property.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -284,6 +286,71 @@ TEST_F(BitmapEditorTest, PasteTakesTheClipboardsPicture) {
   editor->btnPasteClick(nullptr);
   EXPECT_EQ(editor->WorkingBitmap().Width(), 2);
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
+}
+
+// A PNG whose header claims Width x Height, with no image data after it.
+std::string PngHeaderOnly(std::uint32_t Width, std::uint32_t Height) {
+  auto be32 = [](std::string& S, std::uint32_t V) {
+    for (int shift = 24; shift >= 0; shift -= 8) S += char((V >> shift) & 0xFF);
+  };
+  std::string chunk = "IHDR";
+  be32(chunk, Width);
+  be32(chunk, Height);
+  chunk += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : chunk) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  be32(png, 13);
+  png += chunk;
+  be32(png, crc ^ 0xFFFFFFFFu);
+  return png;
+}
+
+// Another program's bytes are read as a picture file is: a size past the codec's bound is refused
+// from the header, and a JPEG that gdk-pixbuf's incremental loader loops on is refused at once
+// (it lacks a JPEG's start) or decoded by the whole-file reader.
+// The user is told why, and the bitmap stays.
+TEST_F(BitmapEditorTest, PastedBytesAreReadAsAPictureFileIs) {
+  kx_test::DisplayLock lock("clipboard");
+  const auto picture = CoordinatePicture(30, 20);
+  editor->LoadFromBitmap(picture.get());
+  folder.Write("huge.png", PngHeaderOnly(30000, 30000));
+  folder.Write("broken.png", "\x89PNG\r\n\x1a\n not a picture");
+  const struct {
+    const char* Mime;
+    std::string File;
+    std::u16string Reason;
+  } cases[] = {
+      {"image/png", folder.File("huge.png"), u"The picture is 30000 x 30000 pixels, more than the 1 GiB"},
+      {"image/png", folder.File("broken.png"), u"Cannot read the picture"},
+      {"image/jpeg", std::string(std::getenv("KX_TEST_DATA")) + "/design/clipboard-jpeg-hang.jpg",
+       u"The picture is not a PNG, JPEG, GIF, BMP or TIFF picture."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const std::size_t shown = Dialogs.Messages().size();
+    {
+      TClipboardOwner owner(KX_CLIPBOARD_SOURCE, c.Mime, c.File);
+      ASSERT_TRUE(owner.Ready());
+      editor->btnPasteClick(nullptr);
+    }
+    ASSERT_EQ(Dialogs.Messages().size(), shown + 1);
+    const std::u16string message = Dialogs.Messages().back();
+    EXPECT_NE(message.find(c.Reason), std::u16string::npos) << Utf16ToUtf8(message);
+    EXPECT_EQ(message.find(u"/proc/"), std::u16string::npos) << Utf16ToUtf8(message);
+    EXPECT_TRUE(IsPartAt(editor->WorkingBitmap(), 0, 0, 30, 20));
+  }
+  // The same bytes behind a proper start marker: the whole-file reader decodes the frame they
+  // declare, where the incremental loader never returned.
+  TClipboardOwner owner(KX_CLIPBOARD_SOURCE, "image/jpeg",
+                        std::string(std::getenv("KX_TEST_DATA")) + "/design/clipboard-jpeg-hang-marked.jpg");
+  ASSERT_TRUE(owner.Ready());
+  editor->btnPasteClick(nullptr);
+  EXPECT_EQ(editor->WorkingBitmap().Width(), 5);
+  EXPECT_EQ(editor->WorkingBitmap().Height(), 3);
 }
 
 // Runs Body on the open editor from inside EditBitmap's modal loop.
