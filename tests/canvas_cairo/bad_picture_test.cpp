@@ -113,6 +113,17 @@ Bytes TgaHeader() {
   return b;
 }
 
+// The picture's file bytes through gdk-pixbuf's saver with one option; the picture is released.
+Bytes Encoded(GdkPixbuf* P, const char* Type, const char* Key, const char* Value) {
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  gdk_pixbuf_save_to_buffer(P, &buffer, &size, Type, nullptr, Key, Value, nullptr);
+  g_object_unref(P);
+  Bytes b(buffer, buffer + size);
+  g_free(buffer);
+  return b;
+}
+
 // A real JPEG of W x H written by gdk-pixbuf, left half red and right half blue.
 Bytes Jpeg(int W, int H) {
   GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, W, H);
@@ -125,13 +136,7 @@ Bytes Jpeg(int W, int H) {
       q[1] = 0;
       q[2] = x < W / 2 ? 0 : 255;
     }
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  gdk_pixbuf_save_to_buffer(p, &buffer, &size, "jpeg", nullptr, "quality", "100", nullptr);
-  g_object_unref(p);
-  Bytes b(buffer, buffer + size);
-  g_free(buffer);
-  return b;
+  return Encoded(p, "jpeg", "quality", "100");
 }
 
 // The JPEG with its frame header's size replaced.
@@ -184,13 +189,7 @@ Bytes ExifOrientation(unsigned Orientation) {
 Bytes StoredPng() {
   GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 64, 64);
   gdk_pixbuf_fill(p, 0x11223344u);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  gdk_pixbuf_save_to_buffer(p, &buffer, &size, "png", nullptr, "compression", "0", nullptr);
-  g_object_unref(p);
-  Bytes b(buffer, buffer + size);
-  g_free(buffer);
-  return b;
+  return Encoded(p, "png", "compression", "0");
 }
 
 class BadPicture : public ::testing::Test {
