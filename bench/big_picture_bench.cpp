@@ -168,27 +168,6 @@ BENCHMARK(BM_StepOn3000x2000Against800x600)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
-// The worst peak of Act above the resident size after Settle, over the rounds, against the raw
-// pixels of a W x H picture.
-template <typename S, typename A> void PeakAgainstRawPixels(benchmark::State& State, int W, int H, S Settle, A Act) {
-  double worst = 0;
-  for (auto _ : State) {
-    State.PauseTiming();
-    Settle();
-    const std::int64_t baseline = StatusKiB("VmRSS");
-    if (!ResetPeak()) State.SkipWithError("the peak cannot be reset");
-    State.ResumeTiming();
-    Act();
-    State.PauseTiming();
-    worst = std::max(worst, double(StatusKiB("VmHWM") - baseline) * 1024);
-    State.ResumeTiming();
-  }
-  const double raw = double(W) * double(H) * 4;
-  State.counters["MiB_peak_above_baseline"] = worst / (1 << 20);
-  State.counters["MiB_raw_pixels"] = raw / (1 << 20);
-  State.counters["ratio"] = worst / raw;
-}
-
 // The process's peak resident memory while a W x H photo is loaded into the shown window, painted
 // and every thumbnail composed, above the resident size just before, against the raw pixels
 // (W x H x 4 bytes); also for photos that their camera orientation turns upside down or a quarter.

@@ -1,12 +1,11 @@
 #pragma once
-// What the main window's benchmarks share: the program's start-up, the shipped styles beside the
-// program and the process's memory, beside the paired timing of kx_paired_bench.h.
-#include <cstdint>
-#include <fstream>
+// What the main window's benchmarks share: the program's start-up and the shipped styles beside
+// the program, beside the paired timing of kx_paired_bench.h and the memory of kx_peak_memory.h.
 #include <string>
 
 #include "kx_application.h"
 #include "kx_paired_bench.h"
+#include "kx_peak_memory.h"
 #include "picture_files.h"
 #include "startup.h"
 
@@ -23,24 +22,6 @@ inline void Prepare() {
     return true;
   }();
   (void)done;
-}
-
-// A field of /proc/self/status in KiB.
-inline std::int64_t StatusKiB(const char* Field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(Field) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
-  return -1;
-}
-
-// Starts the peak (VmHWM) over from the present resident size.
-inline bool ResetPeak() {
-  std::ofstream out("/proc/self/clear_refs");
-  out << "5";
-  out.flush();
-  return bool(out);
 }
 
 }  // namespace kx::bench
