@@ -92,6 +92,7 @@ float TkxBitmapEditor::Scale() const { return trackScale->Value(); }
 
 void TkxBitmapEditor::LoadFromBitmap(const TkxBitmap* Source) {
   if (Source) bitmap_->Assign(*Source);
+  reduced_.Reset();
   RefreshPreviewSize();
   if (bitmap_->Width() > 1) {
     editControl->SetEnabled(true);
@@ -138,16 +139,19 @@ void TkxBitmapEditor::RefreshPreviewSize() {
 }
 
 void TkxBitmapEditor::BitmapReplaced() {
+  reduced_.Reset();
   Preview->RequestRepaint();
   RefreshPreviewSize();
   editControl->SetEnabled(true);
   btnOk->SetEnabled(true);
 }
 
+// Below the bitmap's size, from a copy of the part in view made once per zoom: the best filter
+// over every pixel at every paint cost seconds at 48 MP.
 void TkxBitmapEditor::PreviewPaint(TObject*, TkxCanvas* Canvas) {
   const float s = Scale();
-  Canvas->DrawBitmap(*bitmap_, WholeRect(*bitmap_),
-                     RectOf(0, 0, float(bitmap_->Width()) * s, float(bitmap_->Height()) * s), 1, false);
+  const TkxRect shown = RectOf(0, 0, float(bitmap_->Width()) * s, float(bitmap_->Height()) * s);
+  if (!reduced_.Draw(*Canvas, *bitmap_, shown, 1, false)) Canvas->DrawBitmap(*bitmap_, WholeRect(*bitmap_), shown, 1, false);
 }
 
 void TkxBitmapEditor::trackScaleChange(TObject*) {
@@ -208,6 +212,7 @@ void TkxBitmapEditor::Button3Click(TObject*) {
   trackScale->SetValue(1);
   bitmap_->SetSize(1, 1);
   bitmap_->Clear(0);
+  reduced_.Reset();
   RefreshPreviewSize();
 }
 

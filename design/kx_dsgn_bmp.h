@@ -13,6 +13,7 @@
 #include "kx_image.h"
 #include "kx_layouts.h"
 #include "kx_paint_box.h"
+#include "kx_reduced_drawing.h"
 #include "kx_selection.h"
 
 namespace kx {
@@ -86,6 +87,8 @@ private:
   void HideResizePanel();
 
   std::unique_ptr<TkxBitmap> bitmap_;
+  // The preview shown below the bitmap's size is drawn from copies of the part in view.
+  TkxReducedDrawing reduced_{0};
   TWeakRef<TkxSelection> selection_;
   float fittedScale_ = 1;
 };

@@ -6,6 +6,7 @@
 
 #include "kx_bitmap.h"
 #include "kx_bounds.h"
+#include "kx_reduced_drawing.h"
 #include "kx_visualobject.h"
 
 namespace kx {
@@ -24,10 +25,7 @@ class TkxImage : public TkxVisualObject {
   TkxImageWrap WrapMode() const { return wrapMode_; }
   void SetWrapMode(TkxImageWrap Value);
   bool DisableInterpolation() const { return disableInterpolation_; }
-  void SetDisableInterpolation(bool Value) {
-    disableInterpolation_ = Value;
-    shown_.reset();  // the shown-size copy was made with the old filter
-  }
+  void SetDisableInterpolation(bool Value) { disableInterpolation_ = Value; }
   // Fitted or stretched below its own size, the bitmap is drawn from a copy made at the size it
   // is shown at (once per size, kept until the bitmap changes), so a repaint of a large picture
   // costs what its place costs, not what its pixels cost; where a whole copy would be large, of
@@ -48,18 +46,8 @@ private:
   bool disableInterpolation_ = false;
   // Draws the whole bitmap into R, from the shown-size copy where there is one.
   void DrawScaled(TkxCanvas& Canvas, const TkxRect& R, float Opacity);
-  // Whether the shown-size copy holds the part Part (in the copy's pixels) of the bitmap shown at
-  // Width x Height; makes it when not and it may be made.
-  bool MakeShownCopy(std::int64_t Width, std::int64_t Height, const TRect& Part);
   bool drawReduced_ = false;
-  // The part shownPart_ of the bitmap shown at shownWidth_ x shownHeight_: the whole, or where a
-  // whole copy would be large, the part that was visible.
-  std::unique_ptr<TkxBitmap> shown_;
-  std::int64_t shownWidth_ = 0;
-  std::int64_t shownHeight_ = 0;
-  TRect shownPart_{};
-  int shownFromWidth_ = 0;
-  int shownFromHeight_ = 0;
+  TkxReducedDrawing reduced_;
 };
 
 }  // namespace kx

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -197,6 +199,56 @@ TEST_F(BitmapEditorTest, CropPastTheBitmapTakesOnlyWhatLiesOnIt) {
     SCOPED_TRACE(RectToText(c.Frame));
     Selection().SetBounds(c.Frame.Left, c.Frame.Top, WidthOf(c.Frame), HeightOf(c.Frame));
     EXPECT_TRUE(IsPartAt(*Result(), c.Left, c.Top, c.W, c.H));
+  }
+}
+
+// What the preview shows below the bitmap's size, drawn from reduced copies, looks as the whole
+// bitmap drawn at full resolution with the best filter: at several zooms, all of it in view and
+// scrolled so that only a part shows, and again after a new picture of the same size.
+TEST_F(BitmapEditorTest, ThePreviewLooksAsTheWholeBitmapDrawnAtFullResolution) {
+  // A gentle gradient: a half-pixel shift moves a channel by less than a step.
+  auto gradient = [](int W, int H, bool Mirrored) {
+    auto b = std::make_unique<TkxBitmap>(W, H, 1);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const int u = Mirrored ? W - 1 - x : x;
+        b->Bits()[y * W + x] = 0xFF000000u | TkxColor(u * 255 / (W - 1)) << 16 | TkxColor(y * 255 / (H - 1)) << 8 |
+                               TkxColor((u + y) * 255 / (W + H - 2));
+      }
+    return b;
+  };
+  constexpr int kW = 2400, kH = 1800, kViewW = 400, kViewH = 300;
+  auto near = [](TkxColor A, TkxColor B) {
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(int(A >> shift & 0xFF) - int(B >> shift & 0xFF)) > 3) return false;
+    return true;
+  };
+  for (const bool mirrored : {false, true}) {
+    const auto picture = gradient(kW, kH, mirrored);
+    editor->LoadFromBitmap(picture.get());
+    for (const float scale : {0.1f, 0.17f, 0.3f, 0.45f, 0.8f}) {
+      editor->trackScale->SetValue(scale);
+      ASSERT_EQ(editor->Scale(), scale);
+      for (const TkxPoint scroll : {TkxPoint{0, 0}, TkxPoint{-333, -251}}) {
+        SCOPED_TRACE("scale " + std::to_string(scale) + " scrolled " + std::to_string(scroll.X));
+        const TkxMatrix moved{1, 0, 0, 0, 1, 0, scroll.X, scroll.Y, 1};
+        TkxBitmap shown(kViewW, kViewH, 1), whole(kViewW, kViewH, 1);
+        shown.Canvas()->SetMatrix(moved);
+        editor->PreviewPaint(editor->Preview, shown.Canvas());
+        whole.Canvas()->SetMatrix(moved);
+        whole.Canvas()->DrawBitmap(*picture, RectOf(0, 0, kW, kH), RectOf(0, 0, kW * scale, kH * scale), 1, false);
+        // Inside, away from the picture's edges, where the filters fade it out differently.
+        const int right = std::min(kViewW, int(kW * scale + scroll.X) - 3);
+        const int bottom = std::min(kViewH, int(kH * scale + scroll.Y) - 3);
+        int wrong = 0;
+        for (int y = 3; y < bottom; ++y)
+          for (int x = 3; x < right; ++x)
+            if (!near(shown.Pixel(x, y), whole.Pixel(x, y)) && wrong++ == 0)
+              ADD_FAILURE() << "at (" << x << ", " << y << ") " << std::hex << shown.Pixel(x, y) << " against "
+                            << whole.Pixel(x, y);
+        EXPECT_EQ(wrong, 0);
+      }
+    }
   }
 }
 
