@@ -98,7 +98,7 @@ BENCHMARK(BM_BitmapEditorStep48MPAgainst4_8MP)
     ->ArgNames({"repaint_crop_zoom"})
     ->DenseRange(Repaint, ZoomStep)
     ->UseManualTime()
-    ->Iterations(10)
+    ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 
 // The peak resident memory of loading the 48 MP photo into a shown editor through Load...,

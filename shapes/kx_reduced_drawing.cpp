@@ -1,5 +1,5 @@
 // A picture shown below its own size is drawn from a copy made at the shown size, once per size
-// (or per visible part), so a repaint copies pixels one for one. The copy is made from the
+// (or per visible part; the copy before is kept too), so a repaint copies pixels one for one. The copy is made from the
 // smallest copy of the picture averaged over whole blocks (4, 8, 16, ... pixels a side, made once
 // per picture) that is still at least the shown size; the canvas's filter then reads at most twice
 // the shown size a side, and what a new zoom costs no longer grows with the picture.
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "kx_canvas.h"
 #include "kx_numtext.h"
@@ -41,8 +42,15 @@ bool Holds(const TRect& Outer, const TRect& Inner) {
 
 void TkxReducedDrawing::Reset() {
   levels_.clear();
-  copy_.reset();
+  copy_ = {};
+  previous_ = {};
   from_ = nullptr;
+}
+
+bool TkxReducedDrawing::Serves(const TCopy& Copy, std::int64_t Width, std::int64_t Height, const TRect& Part,
+                               bool HighSpeed) {
+  return Copy.Pixels && Copy.Width == Width && Copy.Height == Height && Copy.HighSpeed == HighSpeed &&
+         Holds(Copy.Part, Part);
 }
 
 // The averaged copy of the largest block side no larger than Factor (bitmap pixels a side per
@@ -65,8 +73,10 @@ TkxReducedDrawing::TSource TkxReducedDrawing::SourceFor(TkxBitmap& Bitmap, std::
 
 bool TkxReducedDrawing::MakeCopy(TkxBitmap& Bitmap, std::int64_t Width, std::int64_t Height, const TRect& Part,
                                  bool HighSpeed) {
-  if (copy_ && width_ == Width && height_ == Height && highSpeed_ == HighSpeed && Holds(part_, Part)) return true;
-  copy_.reset();
+  if (Serves(copy_, Width, Height, Part, HighSpeed)) return true;
+  std::swap(copy_, previous_);
+  if (Serves(copy_, Width, Height, Part, HighSpeed)) return true;
+  copy_ = {};
   const std::int64_t factor = std::min(Bitmap.Width() / Width, Bitmap.Height() / Height);
   const TSource source = SourceFor(Bitmap, factor);
   // Whole blocks of the source averaged further, down to no less than the shown size.
@@ -94,11 +104,7 @@ bool TkxReducedDrawing::MakeCopy(TkxBitmap& Bitmap, std::int64_t Width, std::int
   } else {
     canvas->DrawBitmap(*source.Bitmap, under, place, 1, HighSpeed);
   }
-  copy_ = std::move(copy);
-  width_ = Width;
-  height_ = Height;
-  part_ = Part;
-  highSpeed_ = HighSpeed;
+  copy_ = {std::move(copy), Width, Height, Part, HighSpeed};
   return true;
 }
 
@@ -133,9 +139,10 @@ bool TkxReducedDrawing::Draw(TkxCanvas& Canvas, TkxBitmap& Bitmap, const TkxRect
     return false;
   }
   // Pixel for pixel: the copy is already at the shown size.
-  const float pw = float(part_.Right - part_.Left), ph = float(part_.Bottom - part_.Top);
-  const float x = R.Left + float(part_.Left), y = R.Top + float(part_.Top);
-  Canvas.DrawBitmap(*copy_, RectOf(0, 0, pw, ph), RectOf(x, y, x + pw, y + ph), Opacity, true);
+  const TRect& p = copy_.Part;
+  const float pw = float(p.Right - p.Left), ph = float(p.Bottom - p.Top);
+  const float x = R.Left + float(p.Left), y = R.Top + float(p.Top);
+  Canvas.DrawBitmap(*copy_.Pixels, RectOf(0, 0, pw, ph), RectOf(x, y, x + pw, y + ph), Opacity, true);
   return true;
 }
 

@@ -40,12 +40,17 @@ private:
   int fromHeight_ = 0;
   // The bitmap averaged over blocks of 4, 8, 16, ... pixels a side, made as a paint first needs them.
   std::vector<std::unique_ptr<TkxBitmap>> levels_;
-  // The part part_ of the bitmap shown at width_ x height_.
-  std::unique_ptr<TkxBitmap> copy_;
-  std::int64_t width_ = 0;
-  std::int64_t height_ = 0;
-  TRect part_{};
-  bool highSpeed_ = false;
+  // The part Part of the bitmap shown at Width x Height.
+  struct TCopy {
+    std::unique_ptr<TkxBitmap> Pixels;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+    TRect Part{};
+    bool HighSpeed = false;
+  };
+  static bool Serves(const TCopy& Copy, std::int64_t Width, std::int64_t Height, const TRect& Part, bool HighSpeed);
+  // The copy drawn last, and the one before it: zooming in and out again finds it.
+  TCopy copy_, previous_;
 };
 
 }  // namespace kx

@@ -254,40 +254,6 @@ TEST_F(BadPicture, RefusedBeforeDecodingWithTheirReason) {
   }
 }
 
-// A picture read from a stream (a style file's, the clipboard's) is refused for the same reasons
-// as a file, by the same checks, and the message names no file: the stream has none.
-TEST_F(BadPicture, StreamsAreRefusedAsFilesAreAndNameNoFile) {
-  const Bytes png = StoredPng();
-  const struct {
-    const char* What;
-    Bytes Stream;
-    std::string Reason;
-  } cases[] = {
-      {"PNG declaring 30000 x 30000", PngHeader(30000, 30000), "The picture is 30000 x 30000 pixels, more than the 1 GiB"},
-      {"JPEG declaring 30000 x 30000", WithFrameSize(Jpeg(16, 8), 30000, 30000), "The picture is 30000 x 30000 pixels"},
-      {"a PNG cut short", Bytes(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2)), "Cannot read the picture: "},
-      {"SVG", {'<', 's', 'v', 'g', '>', '<', '/', 's', 'v', 'g', '>'}, "The picture is not a PNG, JPEG, GIF, BMP or TIFF picture."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.What);
-    kx::TMemoryStream stream;
-    stream.WriteBuffer(c.Stream.data(), c.Stream.size());
-    stream.SetPosition(0);
-    kx::TkxBitmap b(3, 2);
-    std::string reason;
-    EXPECT_FALSE(b.LoadFromStream(stream, &reason));
-    EXPECT_NE(reason.find(c.Reason), std::string::npos) << reason;
-    EXPECT_EQ(reason.find('/'), std::string::npos) << "no file named: " << reason;
-    EXPECT_EQ(b.Width(), 3);
-  }
-  kx::TMemoryStream whole;
-  whole.WriteBuffer(png.data(), png.size());
-  whole.SetPosition(0);
-  kx::TkxBitmap b(1, 1);
-  ASSERT_TRUE(b.LoadFromStream(whole));
-  EXPECT_EQ(b.Width(), 64);
-}
-
 TEST_F(BadPicture, ListedFormatsWithinTheLimitsLoad) {
   struct Case {
     const char* What;
@@ -352,18 +318,42 @@ TEST_F(BadPicture, JpegOrientationIsApplied) {
   }
 }
 
-// A streamed picture (a style's slot, a "PNG" property) takes the same checks.
-TEST_F(BadPicture, StreamsAreCheckedAlike) {
-  for (const Bytes& bytes : {PngHeader(20000, 20000), BmpHeader(30000, 30000), TgaHeader(),
-                             BmpWithHeaderFields(0xFFFFFE28u, 54), BmpWithHeaderFields(40, 0xFFFFFF00u),
-                             BmpWithHeaderFields(40, 54, 0xA73900A7u)}) {
-    kx::TMemoryStream s;
-    s.WriteBuffer(bytes.data(), bytes.size());
-    s.SetPosition(0);
+// A streamed picture (a style's slot, a "PNG" property, the clipboard's) takes the same checks,
+// for the same reasons, and the message names no file: the stream has none.
+TEST_F(BadPicture, StreamsAreCheckedAlikeAndNameNoFile) {
+  const Bytes png = StoredPng();
+  const struct {
+    const char* What;
+    Bytes Stream;
+    std::string Reason;  // a part of the message
+  } cases[] = {
+      {"PNG declaring 30000 x 30000", PngHeader(30000, 30000), "The picture is 30000 x 30000 pixels, more than the 1 GiB"},
+      {"JPEG declaring 30000 x 30000", WithFrameSize(Jpeg(16, 8), 30000, 30000), "The picture is 30000 x 30000 pixels"},
+      {"BMP declaring 30000 x 30000", BmpHeader(30000, 30000), "The picture is 30000 x 30000 pixels"},
+      {"a PNG cut short", Bytes(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2)), "Cannot read the picture: "},
+      {"TGA", TgaHeader(), "The picture is not a PNG, JPEG, GIF, BMP or TIFF picture."},
+      {"BMP with an info header of 4 GiB", BmpWithHeaderFields(0xFFFFFE28u, 54), "its size is not given"},
+      {"BMP with pixels beyond its end", BmpWithHeaderFields(40, 0xFFFFFF00u), "its size is not given"},
+      {"BMP with a palette beyond its end", BmpWithHeaderFields(40, 54, 0xA73900A7u), "its size is not given"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    kx::TMemoryStream stream;
+    stream.WriteBuffer(c.Stream.data(), c.Stream.size());
+    stream.SetPosition(0);
     kx::TkxBitmap b(3, 2);
-    EXPECT_FALSE(b.LoadFromStream(s));
+    std::string reason;
+    EXPECT_FALSE(b.LoadFromStream(stream, &reason));
+    EXPECT_NE(reason.find(c.Reason), std::string::npos) << reason;
+    EXPECT_EQ(reason.find('/'), std::string::npos) << "no file named: " << reason;
     EXPECT_EQ(b.Width(), 3);
   }
+  kx::TMemoryStream whole;
+  whole.WriteBuffer(png.data(), png.size());
+  whole.SetPosition(0);
+  kx::TkxBitmap b(1, 1);
+  ASSERT_TRUE(b.LoadFromStream(whole));
+  EXPECT_EQ(b.Width(), 64);
 }
 
 }  // namespace
