@@ -85,7 +85,7 @@ void BM_StyleDesignerOpenAgainst1x(benchmark::State& State) {
   State.counters["objects_large"] = largeObjects;
   State.counters["objects_small"] = smallObjects;
 }
-BENCHMARK(BM_StyleDesignerOpenAgainst1x)->Arg(10)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_StyleDesignerOpenAgainst1x)->Arg(10)->Arg(100)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The inspector on a memo holding Chars characters of text, in a headless scene with the default
 // style: the Text row chosen (its editor holds the whole text, all of it selected) and painted.

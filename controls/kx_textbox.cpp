@@ -78,6 +78,9 @@ void TkxTextBox::SetText(const std::u16string& Value) {
   selEnd_ = Clamp(selEnd_);
   if (selEnd_ + selLength_ < 0 || selEnd_ + selLength_ > Length()) selLength_ = 0;
   firstVisible_ = std::clamp(firstVisible_, 1, std::max(1, Length()));
+  // A shorter text brings the view back: no room is left empty after the text while some of it
+  // is hidden before (the inspector's one editor goes from a long value to a short one).
+  while (firstVisible_ > 1 && RestFits(firstVisible_ - 1)) --firstVisible_;
 }
 
 // ---- selection
@@ -246,6 +249,13 @@ float TkxTextBox::VisibleWidth(int Index) {
 
 int TkxTextBox::ShownCount(int From, float Width) {
   return GrowRun(Length() - From, [&](int N) { return Measure(Text().substr(std::size_t(From), std::size_t(N))) >= Width; });
+}
+
+bool TkxTextBox::RestFits(int From) {
+  const int from = From - 1;
+  const float cw = ContentWidth();
+  if (password_) return true;
+  return ShownCount(from, cw) == Length() - from && Measure(Text().substr(std::size_t(from))) <= cw;
 }
 
 float TkxTextBox::AlignOffset() {

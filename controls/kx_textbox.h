@@ -81,6 +81,8 @@ private:
   // How many characters from From a content Width wide shows: the shortest run at least that
   // wide, found by doubling, or the rest of the text.
   int ShownCount(int From, float Width);
+  // Whether the text from the From-th character (1-based) to its end fits the content.
+  bool RestFits(int From);
   void ScrollToCaret();
   void ExtendSelection(int OldCaret);
   void PaintContent(TkxCanvas* Canvas, const TkxRect& R);

@@ -205,6 +205,30 @@ TEST_F(TextBoxTest, LongTextScrollsTheCaretIntoView) {
   EXPECT_EQ(box->FirstVisible(), 1);
 }
 
+// A shorter text brings the view back to show all it can: the box that showed the end of a long
+// text shows the whole of a short one, and a deletion at the end pulls the text back in.
+TEST_F(TextBoxTest, AShorterTextBringsTheViewBack) {
+  auto* box = MakeBox(u"", 60);
+  const std::u16string long_ = u"a long line of text that does not fit into the box at all";
+  box->SetText(long_);
+  box->SelectAll();
+  ASSERT_GT(box->FirstVisible(), 1);
+  box->SetText(u"short");
+  box->SelectAll();
+  EXPECT_EQ(box->FirstVisible(), 1);
+
+  box->SetText(long_);
+  box->SetCaretPosition(int(long_.size()));
+  const int scrolled = box->FirstVisible();
+  for (int i = 0; i < 5; ++i) {
+    std::uint16_t k = VK_BACK;
+    char16_t ch = 0;
+    box->KeyDown(k, ch, {});
+  }
+  EXPECT_LT(box->FirstVisible(), scrolled) << "the deleted room is filled from the left";
+  EXPECT_LE(box->CaretX(box->CaretPosition()), content->Width());
+}
+
 // The caret at the end of a text of any length: the first visible character is the first from
 // which the text up to the caret fits the content, as a walk over the whole text finds it.
 TEST_F(TextBoxTest, CaretAtTheEndShowsAsMuchAsFits) {
