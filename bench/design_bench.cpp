@@ -87,14 +87,14 @@ void BM_StyleDesignerOpenAgainst1x(benchmark::State& State) {
 }
 BENCHMARK(BM_StyleDesignerOpenAgainst1x)->Arg(10)->Arg(100)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 
-// The inspector on a memo holding Chars characters of text, in a headless scene with the default
-// style: the Text row chosen (its editor holds the whole text, all of it selected) and painted.
+// The inspector, Height pixels high, on a memo holding Chars characters of text, in a headless
+// scene with the default style.
 struct TInspectedMemo {
-  explicit TInspectedMemo(int Chars) {
+  TInspectedMemo(int Chars, int Height) {
     scene = kx::Create<kx::TkxHeadlessScene>(nullptr);
-    scene->SetSize(300, 400);
+    scene->SetSize(300, Height);
     inspector = kx::Create<kx::TkxInspector>(scene);
-    inspector->SetBounds(0, 0, 300, 400);
+    inspector->SetBounds(0, 0, 300, float(Height));
     scene->AddObject(inspector);
     memo = kx::Create<kx::TkxMemo>(scene);
     std::u16string text;
@@ -105,7 +105,8 @@ struct TInspectedMemo {
     scene->PaintAll();
   }
   ~TInspectedMemo() { scene->Free(); }
-  // Seconds from choosing the memo to its Text row shown.
+  // Seconds from choosing the memo to its Text row shown: its editor holds the whole text, all
+  // of it selected, and the inspector is painted.
   double ShowTextRow() {
     const auto t = TClock::now();
     inspector->SetSelectedObject(memo);
@@ -124,7 +125,7 @@ struct TInspectedMemo {
 void BM_InspectorTextRowAgainst10k(benchmark::State& State) {
   PrepareDesign();
   const int chars = int(State.range(0)), smallChars = 10000;
-  TInspectedMemo large(chars), small(smallChars);
+  TInspectedMemo large(chars, 400), small(smallChars, 400);
   InTurns(
       State,
       [&](bool Large) {
@@ -136,6 +137,35 @@ BENCHMARK(BM_InspectorTextRowAgainst10k)
     ->Arg(100000)
     ->Arg(1000000)
     ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A paint of the inspector showing the memo's rows, its Text row in view with another row
+// chosen, so that the Text row's value label shows.
+void BM_InspectorPaintWithTextLabelAgainst10k(benchmark::State& State) {
+  PrepareDesign();
+  const int chars = int(State.range(0)), smallChars = 10000;
+  TInspectedMemo large(chars, 1000), small(smallChars, 1000);
+  for (TInspectedMemo* m : {&large, &small}) {
+    m->inspector->SetSelectedObject(m->memo);
+    m->inspector->SetSelected(m->inspector->RowByPath("Name"));
+    m->scene->PaintAll();
+  }
+  InTurns(
+      State,
+      [&](bool Large) {
+        TInspectedMemo& m = Large ? large : small;
+        const auto t = TClock::now();
+        m.inspector->RequestRepaint();
+        m.scene->PaintAll();
+        const double s = Seconds(t);
+        return Large ? s * double(smallChars) / double(chars) : s;
+      },
+      1.5);
+}
+BENCHMARK(BM_InspectorPaintWithTextLabelAgainst10k)
+    ->Arg(1000000)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -43,6 +43,20 @@ std::vector<std::u16string> ChoiceNames(const TPropInfo& Prop) {
   return names;
 }
 
+// What a value label shows of a value: its first line, and no more characters than a row can
+// show. A label lays out all it holds at every paint (a memo's million characters took half a
+// second a paint), and a text of several lines would show its middle ones.
+std::u16string LabelText(std::u16string Value) {
+  constexpr std::size_t kMaxLabelChars = 1000;
+  std::size_t end = std::min(Value.find_first_of(u"\r\n"), kMaxLabelChars);
+  if (end < Value.size()) {
+    // A character of two code units is not cut in half.
+    if (end > 0 && Value[end - 1] >= 0xD800 && Value[end - 1] <= 0xDBFF) --end;
+    Value.resize(end);
+  }
+  return Value;
+}
+
 }  // namespace
 
 std::u16string PropertyValueText(const TObject* Instance, const TPropInfo& Prop) {
@@ -237,7 +251,7 @@ void TkxInspector::AddRows(TkxObject* Parent, TObject* Instance, const std::stri
     rows_.push_back(row);
     // A getter that raises leaves its row empty; the other rows are still listed.
     try {
-      label->SetText(PropertyValueText(Instance, *prop));
+      label->SetText(LabelText(PropertyValueText(Instance, *prop)));
       if (IsObjectKind(prop->Kind()))
         if (TObject* value = prop->GetObject(Instance)) {
           item->SetIsExpanded(false);
@@ -364,7 +378,7 @@ void TkxInspector::RefreshLabel(const TRow& Row) {
   TkxLabel* label = Row.Label.Get();
   if (!label) return;
   try {
-    label->SetText(PropertyValueText(Row.Instance, *Row.Prop));
+    label->SetText(LabelText(PropertyValueText(Row.Instance, *Row.Prop)));
   } catch (const std::exception&) {
     label->SetText(u"");
   }

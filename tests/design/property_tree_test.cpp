@@ -122,6 +122,34 @@ TEST_F(InspectorTest, RowsFollowTheClassInformation) {
   EXPECT_EQ(inspector->RowByPath("Font.Size")->ObjectTag, text->Font());
 }
 
+// A value of many lines or many characters: its label shows the first line and no more than a
+// row can show, its editor the whole value.
+TEST_F(InspectorTest, ALongValueShowsItsBeginningInTheLabel) {
+  const std::u16string line(100000, u'x');
+  const std::u16string pair = u"\U0001F600";
+  struct Case {
+    const char* Name;
+    std::u16string Value;
+    std::u16string Shown;
+  } cases[] = {
+      {"lines", u"first line\r\nsecond line\r\nthird", u"first line"},
+      {"long", line, line.substr(0, 1000)},
+      {"a pair at the cut", std::u16string(999, u'a') + pair + u"b", std::u16string(999, u'a')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    text->SetText(c.Value);
+    inspector->SetSelectedObject(nullptr);
+    inspector->SetSelectedObject(text);
+    EXPECT_EQ(LabelText("Text"), c.Shown);
+    Choose("Text");
+    EXPECT_EQ(inspector->TextEditor()->Text(), c.Value);
+    TypeAndEnter(c.Value + u"!");
+    EXPECT_EQ(text->Text(), c.Value + u"!");
+    EXPECT_EQ(LabelText("Text"), c.Shown) << "the label shows the written value the same way";
+  }
+}
+
 TEST_F(InspectorTest, SceneObjectsAreNotEntered) {
   auto* parent = Make<TkxRectangle>();
   text->SetParent(parent);
