@@ -165,6 +165,27 @@ using TClock = std::chrono::steady_clock;
 
 double MsSince(TClock::time_point From) { return std::chrono::duration<double, std::milli>(TClock::now() - From).count(); }
 
+// Edit, then a memmove of a buffer of Length characters (the whole text), in turns: the
+// counters give both times and their ratio from one run.
+template <typename TStep> void TimeBesideMemmove(benchmark::State& State, std::size_t Length, TStep Edit) {
+  std::vector<char16_t> from(Length, u'a'), to(Length);
+  double memo = 0, memmove = 0;
+  for (auto _ : State) {
+    auto t = TClock::now();
+    Edit();
+    memo += MsSince(t);
+    t = TClock::now();
+    std::memmove(to.data(), from.data(), Length * sizeof(char16_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    memmove += MsSince(t);
+  }
+  const double n = double(State.iterations());
+  State.counters["ms_memo"] = memo / n;
+  State.counters["ms_memmove"] = memmove / n;
+  State.counters["ratio"] = memo / memmove;
+}
+
 enum class TEdit { KeyAtEnd, BackspaceAtEnd, KeyInMiddle, BackspaceInMiddle };
 
 // One edit of a 10M-character memo, then a memmove of a buffer as long as its text, in turns.
@@ -178,25 +199,12 @@ void TenMillion(benchmark::State& State, TEdit Edit, bool Wrap) {
     s.Key(VK_END, 0, {TShiftStateFlag::ssCtrl});
   else
     s.memo->SetCaret({middle, 3});
-  std::vector<char16_t> from(kLength, u'a'), to(kLength);
-  double memo = 0, memmove = 0;
-  for (auto _ : State) {
-    auto t = TClock::now();
+  TimeBesideMemmove(State, kLength, [&] {
     if (key)
       s.Key(0, u'x');
     else
       s.Key(VK_BACK);
-    memo += MsSince(t);
-    t = TClock::now();
-    std::memmove(to.data(), from.data(), kLength * sizeof(char16_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    memmove += MsSince(t);
-  }
-  const double n = double(State.iterations());
-  State.counters["ms_memo"] = memo / n;
-  State.counters["ms_memmove"] = memmove / n;
-  State.counters["ratio"] = memo / memmove;
+  });
 }
 
 void BM_Memo10MKeyAtEnd(benchmark::State& S) { TenMillion(S, TEdit::KeyAtEnd, false); }
@@ -228,22 +236,7 @@ void OneLine(benchmark::State& State, bool Middle) {
     s.memo->SetCaret(s.memo->IndexToCaret(int(length / 2)));
   else
     s.Key(VK_END, 0, {TShiftStateFlag::ssCtrl});
-  std::vector<char16_t> from(length, u'a'), to(length);
-  double memo = 0, memmove = 0;
-  for (auto _ : State) {
-    auto t = TClock::now();
-    s.Key(0, u'x');
-    memo += MsSince(t);
-    t = TClock::now();
-    std::memmove(to.data(), from.data(), length * sizeof(char16_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    memmove += MsSince(t);
-  }
-  const double n = double(State.iterations());
-  State.counters["ms_memo"] = memo / n;
-  State.counters["ms_memmove"] = memmove / n;
-  State.counters["ratio"] = memo / memmove;
+  TimeBesideMemmove(State, length, [&] { s.Key(0, u'x'); });
 }
 
 void BM_MemoOneLineKeyAtEnd(benchmark::State& S) { OneLine(S, false); }
