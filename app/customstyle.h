@@ -6,15 +6,16 @@
 #include <string>
 
 #include "customstyle_slots.h"
-#include "kx_controls.h"
+#include "kx_buttons.h"
 #include "kx_custom_scene.h"
 #include "kx_forms.h"
+#include "kx_geometry.h"
 #include "kx_image.h"
 #include "kx_layouts.h"
 #include "kx_selection.h"
-#include "kx_shapes.h"
 #include "kx_style_record.h"
 #include "kx_tabcontrol.h"
+#include "kx_visualobject.h"
 #include "style_item.h"
 
 namespace vellumark {

@@ -18,6 +18,7 @@
 #include "kx_files.h"
 #include "kx_filter.h"
 #include "kx_flag_guard.h"
+#include "kx_tracks.h"
 #include "kx_update_block.h"
 #include "kx_value.h"
 #include "manual.h"

@@ -2,6 +2,7 @@
 // default style, the canvas and codec class references, the scene unit, the platform classes,
 // then the program's own form data and window class; the category list they made is kept as the
 // one the scene's reset gives back.
+#include "kx_class_registry.h"
 #include "startup.h"
 
 #include "customstyle.h"

@@ -12,6 +12,7 @@
 
 #include "kx_ani_clock.h"
 #include "kx_animation.h"
+#include "kx_class_registry.h"
 #include "kx_controls.h"
 #include "kx_custom_scene.h"
 #include "kx_forms.h"

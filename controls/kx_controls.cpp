@@ -1,6 +1,7 @@
 // The controls unit's start-up registration.
 #include "kx_controls.h"
 
+#include "kx_class_registry.h"
 #include "kx_streaming.h"
 
 namespace kx {

@@ -1,8 +1,5 @@
 #pragma once
-// The styled controls of the scene library and the registration of the built-in default style;
-// the platform layer comes with them.
-#include "kx_platform.h"
-
+// The styled controls of the scene library and the registration of the built-in default style.
 #include "kx_angle_button.h"
 #include "kx_ani_indicator.h"
 #include "kx_buttons.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The keys the text editors share: modifier checks and the Ctrl+letter clipboard commands.
-#include "kx_events.h"
+#include "kx_keys.h"
 
 namespace kx {
 

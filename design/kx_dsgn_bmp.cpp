@@ -11,6 +11,7 @@
 #include "kx_application.h"
 #include "kx_canvas.h"
 #include "kx_class_builder.h"
+#include "kx_class_registry.h"
 #include "kx_clipboard.h"
 #include "kx_filter.h"
 #include "kx_numtext.h"

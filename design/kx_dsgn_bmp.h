@@ -6,15 +6,21 @@
 #include <memory>
 
 #include "kx_bitmap.h"
-#include "kx_controls.h"
+#include "kx_buttons.h"
+#include "kx_control.h"
 #include "kx_custom_scene.h"
 #include "kx_dialogs.h"
 #include "kx_forms.h"
 #include "kx_image.h"
+#include "kx_keys.h"
 #include "kx_layouts.h"
+#include "kx_number_box.h"
 #include "kx_paint_box.h"
 #include "kx_reduced_drawing.h"
+#include "kx_scrollbox.h"
 #include "kx_selection.h"
+#include "kx_text_control.h"
+#include "kx_tracks.h"
 
 namespace kx {
 

@@ -8,16 +8,21 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kx_controls.h"
+#include "kx_buttons.h"
+#include "kx_component.h"
 #include "kx_custom_scene.h"
 #include "kx_designer.h"
 #include "kx_dialogs.h"
 #include "kx_dsgn.h"
+#include "kx_expander.h"
 #include "kx_forms.h"
+#include "kx_keys.h"
 #include "kx_layouts.h"
 #include "kx_property_tree.h"
-#include "kx_shapes.h"
+#include "kx_shape.h"
+#include "kx_string_list.h"
 #include "kx_style_resources.h"
+#include "kx_treeview.h"
 
 namespace kx {
 

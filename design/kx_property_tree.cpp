@@ -8,6 +8,7 @@
 
 #include "kx_application.h"
 #include "kx_class_builder.h"
+#include "kx_class_registry.h"
 #include "kx_dsgn.h"
 #include "kx_dsgn_bmp.h"
 #include "kx_dsgn_path.h"

@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "kx_controls.h"
-#include "kx_shapes.h"
+#include "kx_buttons.h"
+#include "kx_component.h"
+#include "kx_control.h"
+#include "kx_popup_box.h"
+#include "kx_rtti.h"
+#include "kx_shape.h"
 #include "kx_string_list.h"
+#include "kx_text_control.h"
+#include "kx_textbox.h"
+#include "kx_treeview.h"
 
 namespace kx {
 

@@ -13,6 +13,7 @@
 
 #include "customstyle.h"
 #include "frm_main.h"
+#include "kx_application.h"
 #include "kx_bitmap_diff.h"
 #include "kx_canvas.h"
 #include "kx_dialog_hook.h"

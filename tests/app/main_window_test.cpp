@@ -14,6 +14,7 @@
 #include "kx_files.h"
 #include "kx_gtk_test.h"
 #include "kx_keys.h"
+#include "kx_tracks.h"
 #include "picture_files.h"
 #include "kx_selection_drag.h"
 #include "kx_temp_folder.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frm_main.h"
+#include "kx_application.h"
 #include "kx_dialog_hook.h"
 #include "kx_selection_drag.h"
 #include "kx_temp_folder.h"

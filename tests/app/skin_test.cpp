@@ -9,6 +9,7 @@
 
 #include "customstyle.h"
 #include "frm_main.h"
+#include "kx_application.h"
 #include "kx_style_check.h"
 #include "kx_style_resources.h"
 #include "kx_temp_folder.h"

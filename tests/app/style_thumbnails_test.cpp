@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frm_main.h"
+#include "kx_application.h"
 #include "kx_bitmap_diff.h"
 #include "kx_dialog_hook.h"
 #include "kx_style_folder.h"

@@ -10,6 +10,7 @@
 #include "kx_canvas_cairo.h"
 #include "kx_controls.h"
 #include "kx_gtk_test.h"
+#include "kx_platform.h"
 #include "kx_resources.h"
 #include "kx_scene_fixture.h"
 #include "kx_shapes.h"

@@ -9,6 +9,7 @@
 #include "kx_dsgn_path.h"
 #include "kx_effects.h"
 #include "kx_layouts.h"
+#include "kx_platform.h"
 #include "kx_scene.h"
 #include "kx_shapes.h"
 

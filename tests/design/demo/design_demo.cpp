@@ -22,6 +22,7 @@
 #include "kx_forms.h"
 #include "kx_image.h"
 #include "kx_layouts.h"
+#include "kx_platform.h"
 #include "kx_property_tree.h"
 #include "kx_reg.h"
 #include "kx_resources.h"
