@@ -1,7 +1,8 @@
 #pragma once
 // The platform layer beneath the scene library: exceptions, streams, files, number text, run-time
 // type information, the component base and component streaming, and the GTK layer (application,
-// forms, controls, timers, menus, dialogs, clipboard).
+// forms, controls, timers, menus, dialogs, clipboard). The design-time registries
+// (kx_form_designer.h) serve the design-time editors alone and are included where used.
 #include "kx_application.h"
 #include "kx_class_builder.h"
 #include "kx_class_registry.h"
@@ -16,7 +17,6 @@
 #include "kx_exceptions.h"
 #include "kx_filer.h"
 #include "kx_files.h"
-#include "kx_form_designer.h"
 #include "kx_forms.h"
 #include "kx_intrect.h"
 #include "kx_keys.h"
